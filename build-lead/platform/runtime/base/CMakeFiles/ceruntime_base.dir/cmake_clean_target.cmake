@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "libceruntime_base.a"
+)
