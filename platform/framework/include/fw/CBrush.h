@@ -1,0 +1,11 @@
+#pragma once
+
+#include "CGdiObject.h"
+
+class CBrush : public CGdiObject {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
+    BOOL CreateSolidBrush(COLORREF color);
+    operator HBRUSH() const { return m_hObject; }
+};
