@@ -17,22 +17,28 @@
 #define ERROR_INVALID_HANDLE 6L
 #define ERROR_NOT_ENOUGH_MEMORY 8L
 #define ERROR_OUTOFMEMORY 14L
+#define ERROR_NOT_SAME_DEVICE 17L
 #define ERROR_NO_MORE_FILES 18L
 #define ERROR_WRITE_PROTECT 19L
 #define ERROR_NOT_READY 21L
+#define ERROR_GEN_FAILURE 31L
 #define ERROR_SHARING_VIOLATION 32L
 #define ERROR_HANDLE_EOF 38L
 #define ERROR_NOT_SUPPORTED 50L
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_INVALID_PARAMETER 87L
 #define ERROR_BROKEN_PIPE 109L
+#define ERROR_DISK_FULL 112L
 #define ERROR_INSUFFICIENT_BUFFER 122L
 #define ERROR_INVALID_NAME 123L
+#define ERROR_NEGATIVE_SEEK 131L
 #define ERROR_DIR_NOT_EMPTY 145L
 #define ERROR_ALREADY_EXISTS 183L
+#define ERROR_BAD_EXE_FORMAT 193L
 #define ERROR_ENVVAR_NOT_FOUND 203L
 #define ERROR_MORE_DATA 234L
 #define ERROR_NO_MORE_ITEMS 259L
+#define ERROR_DIRECTORY 267L
 #define ERROR_NOT_OWNER 288L
 #define ERROR_TIMEOUT 1460L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
@@ -176,6 +182,12 @@ BOOL SetEndOfFile(HANDLE file);
 BOOL DeleteFile(LPCSTR devicePath);
 BOOL CopyFile(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists);
 BOOL MoveFile(LPCSTR existingPath, LPCSTR newPath);
+// With MOVEFILE_REPLACE_EXISTING an existing target is replaced in one step (a reader sees the
+// old file or the new one, never none); MOVEFILE_WRITE_THROUGH returns once the rename is on
+// the storage. This is how a program replaces a file safely against a power cut.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_WRITE_THROUGH 0x00000008u
+BOOL MoveFileEx(LPCSTR existingPath, LPCSTR newPath, DWORD flags);
 BOOL CreateDirectory(LPCSTR devicePath, LPSECURITY_ATTRIBUTES attributes);
 BOOL RemoveDirectory(LPCSTR devicePath);
 DWORD GetFileAttributes(LPCSTR devicePath);
