@@ -1,0 +1,238 @@
+// The settings files: loading at start, the range check and defaults, saving both files,
+// the backup variants, reloading and resets.
+#include "support/CoreFixture.h"
+#include "common/WardkeepItems.h"
+#include "wardkeep/settings/CSetInfoHandler.h"
+#include "wardkeep/settings/SharedInfoCheck.h"
+#include "wardkeep/settings/SharedInfoDefaults.h"
+#include "wardkeep/settings/SharedInfoStore.h"
+
+#include <algorithm>
+
+namespace {
+
+class SettingsFiles : public CoreFixture {
+protected:
+    std::vector<unsigned char> Main() const { return unit.ReadFile(SHARED_INFO_MAIN_PATH); }
+    std::vector<unsigned char> Backup() const { return unit.ReadFile(SHARED_INFO_BACKUP_PATH); }
+
+    static std::vector<unsigned char> Image(const CSharedInfo& info)
+    {
+        RecordBytes bytes = BytesOf(info);
+        return std::vector<unsigned char>(bytes.begin(), bytes.end());
+    }
+
+    void WriteMain(const CSharedInfo& info) { unit.WriteFile(SHARED_INFO_MAIN_PATH, &info, sizeof info); }
+    void WriteBackup(const CSharedInfo& info) { unit.WriteFile(SHARED_INFO_BACKUP_PATH, &info, sizeof info); }
+
+    static CSharedInfo Custom()
+    {
+        CSharedInfo info = DefaultRecord();
+        info.usVolumeLevel = 3;
+        info.usBrightnessMode = 1;
+        info.dbFrequency[1] = 101.7;
+        info.reserved36[2] = 0x77;  // reserved bytes keep what the file held
+        return info;
+    }
+
+    bool NoTemporaryFilesLeft() const
+    {
+        return !unit.FileExists("\\DataStorage\\SConfig.cfg.tmp") && !unit.FileExists("\\SConfig.cfg.tmp");
+    }
+};
+
+TEST_F(SettingsFiles, FreshUnitGetsBothFilesWithTheDefaults)
+{
+    LoadSharedInfo();
+    EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(DefaultRecord()));
+    EXPECT_EQ(Main(), Image(DefaultRecord()));
+    EXPECT_EQ(Backup(), Image(DefaultRecord()));
+    EXPECT_TRUE(LogContains("---------------------ERROR----------------"));
+    EXPECT_TRUE(NoTemporaryFilesLeft());
+    // The defaults are applied to the hardware, silently: no broadcast at start.
+    for (const std::string& line : unit.trace) {
+        EXPECT_EQ(line.find("Wardkeep_BROADCAST"), std::string::npos) << line;
+    }
+}
+
+TEST_F(SettingsFiles, ValidFileIsLoadedAsItIsAndNotRewritten)
+{
+    WriteMain(Custom());
+    LoadSharedInfo();
+    EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(Custom()));
+    EXPECT_TRUE(unit.fileTrace.empty());
+    EXPECT_FALSE(LogContains("ERROR"));
+}
+
+TEST_F(SettingsFiles, OneOutOfRangeFieldReplacesEveryFieldByItsDefault)
+{
+    CSharedInfo bad = Custom();
+    bad.dbFrequency[2] = 86.9;
+    WriteMain(bad);
+    LoadSharedInfo();
+    // Reserved bytes keep what the file held; every field is back to its default.
+    CSharedInfo expected = DefaultRecord();
+    expected.reserved36[2] = 0x77;
+    EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(expected));
+    EXPECT_EQ(Main(), Image(expected));
+    EXPECT_EQ(Backup(), Image(expected));
+}
+
+TEST_F(SettingsFiles, BoundaryValuesAreKept)
+{
+    CSharedInfo edge = Custom();
+    edge.dbFrequency[0] = 87.0;
+    edge.dbFrequency[5] = 108.0;
+    edge.nAM_Brightness = 0;
+    edge.nPM_Brightness = 12;
+    WriteMain(edge);
+    LoadSharedInfo();
+    EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(edge));
+}
+
+TEST_F(SettingsFiles, SavedMuteSurvivesOnlyAtLevelZero)
+{
+    CSharedInfo muted = Custom();
+    muted.bMute = 1;
+    muted.usVolumeLevel = 4;
+    WriteMain(muted);
+    LoadSharedInfo();
+    EXPECT_EQ(g_CSharedInfo.bMute, 0);
+    EXPECT_EQ(g_CSharedInfo.usVolumeLevel, 4);
+
+    muted.usVolumeLevel = 0;
+    WriteMain(muted);
+    g_CSharedInfo = CSharedInfo{};
+    LoadSharedInfo();
+    EXPECT_EQ(g_CSharedInfo.bMute, 1);
+}
+
+TEST_F(SettingsFiles, ShortFileIsDecidedByTheRangeCheck)
+{
+    // 40 bytes: the frequencies stay 0.0 from the zero record, so the check fails.
+    CSharedInfo info = Custom();
+    unit.WriteFile(SHARED_INFO_MAIN_PATH, &info, 40);
+    LoadSharedInfo();
+    EXPECT_EQ(g_CSharedInfo.usVolumeLevel, 8);
+    EXPECT_EQ(Main().size(), sizeof(CSharedInfo));
+}
+
+TEST_F(SettingsFiles, SaveWritesMainThenBackupWithTwoPauses)
+{
+    UseRecord(Custom());
+    EXPECT_TRUE(SaveSharedInfo(FALSE));
+    EXPECT_EQ(Main(), Image(Custom()));
+    EXPECT_EQ(Backup(), Image(Custom()));
+    EXPECT_EQ(std::count(unit.trace.begin(), unit.trace.end(), "sleep 100"), 2);
+    // Each file is replaced by a rename of a flushed temporary file in the same folder.
+    const std::vector<std::string> expected = {
+        "open \\DataStorage\\SConfig.cfg.tmp", "write", "flush", "close",
+        "rename \\DataStorage\\SConfig.cfg.tmp -> \\DataStorage\\SConfig.cfg",
+        "copy \\DataStorage\\SConfig.cfg -> \\SConfig.cfg.tmp", "open \\SConfig.cfg.tmp", "flush", "close",
+        "rename \\SConfig.cfg.tmp -> \\SConfig.cfg"};
+    EXPECT_EQ(unit.fileTrace, expected);
+}
+
+TEST_F(SettingsFiles, MainFileThatCannotBeWrittenKeepsTheOldFilesAndAnswersFalse)
+{
+    WriteMain(Custom());
+    WriteBackup(Custom());
+    // A folder where the temporary file would go: it cannot be created.
+    std::filesystem::create_directories(unit.HostPath("\\DataStorage\\SConfig.cfg.tmp"));
+    UseRecord(DefaultRecord());
+    EXPECT_FALSE(SaveSharedInfo(FALSE));
+    EXPECT_EQ(Main(), Image(Custom()));
+    EXPECT_EQ(Backup(), Image(Custom()));
+}
+
+TEST_F(SettingsFiles, FailedBackupCopyIsLoggedInRedAndStillSucceeds)
+{
+    // The backup path is a folder: the rename over it fails.
+    std::filesystem::create_directories(unit.HostPath("\\SConfig.cfg"));
+    UseRecord(Custom());
+    EXPECT_TRUE(SaveSharedInfo(FALSE));
+    EXPECT_EQ(Main(), Image(Custom()));
+    EXPECT_TRUE(LogContains("\x1b[31m [QRM] Copy Failed !! \x1b[0m\r\n"));
+    EXPECT_TRUE(NoTemporaryFilesLeft());
+}
+
+TEST_F(SettingsFiles, BackupVariants)
+{
+    WriteMain(Custom());
+    UseRecord(DefaultRecord());
+
+    // Backup only: the record goes to the backup; the main file stays.
+    EXPECT_TRUE(SaveBackupSharedInfo(FALSE));
+    EXPECT_EQ(Backup(), Image(DefaultRecord()));
+    EXPECT_EQ(Main(), Image(Custom()));
+
+    // Copy only: the backup is refreshed from the main file, not from memory.
+    EXPECT_TRUE(SaveSharedInfo(TRUE));
+    EXPECT_EQ(Backup(), Image(Custom()));
+
+    // Restore: the backup goes over the main file; memory is not changed.
+    WriteBackup(DefaultRecord());
+    UseRecord(Custom());
+    EXPECT_TRUE(SaveBackupSharedInfo(TRUE));
+    EXPECT_EQ(Main(), Image(DefaultRecord()));
+    EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(Custom()));
+}
+
+TEST_F(SettingsFiles, RestoreWithoutBackupKeepsTheMainFile)
+{
+    WriteMain(Custom());
+    EXPECT_TRUE(SaveBackupSharedInfo(TRUE));
+    EXPECT_EQ(Main(), Image(Custom()));
+    EXPECT_TRUE(LogContains("Copy Failed !!"));
+}
+
+TEST_F(SettingsFiles, ReloadReadsTheChosenFileWithoutDrivingTheHardware)
+{
+    WriteMain(Custom());
+    CSharedInfo fromBackup = Custom();
+    fromBackup.usVolumeLevel = 9;
+    WriteBackup(fromBackup);
+    UseRecord(DefaultRecord());
+
+    EXPECT_TRUE(ReloadSharedInfo(TRUE));
+    EXPECT_EQ(g_CSharedInfo.usVolumeLevel, 9);
+    EXPECT_TRUE(ReloadSharedInfo(FALSE));
+    EXPECT_EQ(g_CSharedInfo.usVolumeLevel, 3);
+    EXPECT_TRUE(unit.trace.empty());
+
+    std::filesystem::remove(unit.HostPath(SHARED_INFO_BACKUP_PATH));
+    EXPECT_FALSE(ReloadSharedInfo(TRUE));
+    EXPECT_EQ(g_CSharedInfo.usVolumeLevel, 3);
+}
+
+TEST_F(SettingsFiles, ReloadOfAnInvalidFileFallsBackToDefaults)
+{
+    CSharedInfo bad = Custom();
+    bad.usBrightnessMode = 7;
+    WriteMain(bad);
+    UseRecord(Custom());
+    EXPECT_TRUE(ReloadSharedInfo(FALSE));
+    EXPECT_EQ(g_CSharedInfo.usBrightnessMode, 2);
+    EXPECT_EQ(g_CSharedInfo.usVolumeLevel, 8);
+}
+
+TEST_F(SettingsFiles, ResetOfAnUnknownGroupChangesNothingButRewritesBothFiles)
+{
+    UseRecord(Custom());
+    SetDefaultSharedInfo(7, FALSE);
+    EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(Custom()));
+    EXPECT_EQ(Main(), Image(Custom()));
+    EXPECT_EQ(Backup(), Image(Custom()));
+    const std::vector<std::string> sleeps = {"sleep 100", "sleep 100"};
+    EXPECT_EQ(unit.trace, sleeps);
+}
+
+TEST_F(SettingsFiles, DumpIsWrittenAfterLoading)
+{
+    WriteMain(Custom());
+    LoadSharedInfo();
+    EXPECT_TRUE(LogContains("\x1b[32m [QRM] usVolumeLevel\t\t\t- 3 \x1b[0m\r\n"));
+    EXPECT_TRUE(LogContains("dbFrequency_1\t\t\t-\t101.700000 \r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "support/RecordBytes.h"
+
+#include "wardkeep/settings/SharedInfoDefaults.h"
+
+CSharedInfo DefaultRecord()
+{
+    CSharedInfo info{};
+    SetAllDefaults(info);
+    return info;
+}

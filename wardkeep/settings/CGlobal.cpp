@@ -1,0 +1,3 @@
+#include "wardkeep/settings/CGlobal.h"
+
+constinit CGlobal Global;
