@@ -157,6 +157,26 @@ HGDIOBJ GetStockObject(int object);
 #define BLACK_PEN 7
 #define NULL_PEN 8
 #define SYSTEM_FONT 13
+#define DEFAULT_GUI_FONT 17
+// A brush may also be given as a system colour index + 1, e.g. (HBRUSH)(COLOR_WINDOW + 1).
+#define COLOR_BACKGROUND 1
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWTEXT 8
+#define COLOR_BTNFACE 15
+#define COLOR_BTNTEXT 18
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+};
+struct LOGPEN {
+    UINT lopnStyle;
+    POINT lopnWidth;
+    COLORREF lopnColor;
+};
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT previous);
@@ -246,9 +266,12 @@ int GetBkMode(HDC hdc);
 
 // Text is UTF-8; count is in bytes (-1: up to the terminating zero).
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size);
+// `fit` counts the characters (not bytes) that fit in maxExtent; `dx` receives one cumulative
+// extent per character.
 BOOL GetTextExtentExPoint(HDC hdc, LPCSTR text, int count, int maxExtent, int* fit, int* dx, LPSIZE size);
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
+// `dx`, when given, holds one advance per character.
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const int* dx);
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 
@@ -266,5 +289,7 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 #define DT_NOPREFIX 0x00000800
 #define DT_END_ELLIPSIS 0x00008000
 // Returns the height of the text drawn (or measured with DT_CALCRECT, which also sets the rectangle).
+// Vertical centring and bottom alignment apply to a word-wrapped block as a whole, not only to a
+// single line.
 int DrawText(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format);
 
