@@ -1,0 +1,38 @@
+// Converts UTF-16 text to a Windows ANSI code page (949 on this Korean unit) with glibc's
+// iconv, the way the unit's players expect the file names in their play lists.
+#pragma once
+
+#include <ce/wintypes.h>
+
+#include <iconv.h>
+
+#include <cstddef>
+#include <string>
+
+class CAnsiConverter {
+public:
+    explicit CAnsiConverter(UINT codePage);
+    ~CAnsiConverter();
+    CAnsiConverter(const CAnsiConverter&) = delete;
+    CAnsiConverter& operator=(const CAnsiConverter&) = delete;
+
+    // The iconv name of a code page: 65001 is UTF-8, any other number N is "CPN".
+    static std::string IconvName(UINT codePage);
+
+    // False when iconv does not know the code page.
+    bool IsValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    UINT CodePage() const { return m_codePage; }
+
+    // Converts `text` into at most `capacity` bytes (no terminator is written). Characters
+    // the code page cannot represent, and broken surrogates, become '?'. A character that
+    // would not fit whole is left out with everything after it, so a double-byte character
+    // is never cut in half. Returns the number of bytes written.
+    std::size_t Convert(const std::u16string& text, char* out, std::size_t capacity);
+
+private:
+    // Converts one code point given as 1 or 2 UTF-16 units; 0 when it does not fit.
+    std::size_t ConvertCodePoint(const char16_t* units, std::size_t count, char* out, std::size_t capacity);
+
+    iconv_t m_cd;
+    UINT m_codePage;
+};

@@ -1,0 +1,23 @@
+// Modes of Homedeck's message popup: each names the message the popup shows.
+#pragma once
+
+enum PopupMode : int {
+    POPUP_CHECK_SD_AND_MAP = 0,
+    POPUP_DRIVING_CAUTION = 1,
+    POPUP_TRIP_CARD_REMOVED = 2,
+    POPUP_USB_REMOVED = 3,
+    POPUP_NAVI_CARD_REMOVED = 4,
+    POPUP_SD_LOCKED = 5,
+    POPUP_AUTO_VOLUME = 6,
+    POPUP_NO_SCREEN_SAVER_IMAGES = 7,
+    POPUP_AVIN_REAR_CAMERA = 8,
+    POPUP_NAVI_LOADING = 9,
+    POPUP_CHECK_SD = 10,
+    POPUP_CHECK_TWO_SD_AND_MAP = 11,
+    POPUP_NO_MANUAL = 12,
+    POPUP_MEDIA_BUSY = 13,
+    POPUP_ASK_END_NAVI = 14,
+    POPUP_NO_VOICE_PROGRAM = 15,
+    POPUP_ASK_END_MOVIE = 16,
+    POPUP_AVIN_LIMITED_BY_TRIP = 17,
+};
