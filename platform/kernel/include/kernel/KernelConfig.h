@@ -1,0 +1,58 @@
+// How a host sets up one unit kernel.
+#pragma once
+
+#include "kernel/KernelTypes.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace unitkernel {
+
+struct KernelConfig {
+    // Private folder for the unit's socket; created with mode 0700 (made unique when empty:
+    // a fresh folder under $XDG_RUNTIME_DIR or /tmp) and removed at shutdown.
+    std::filesystem::path runtimeDir;
+    // Host folder of the unit's device tree, handed to every process as UNIT_ROOT.
+    std::filesystem::path unitRoot;
+    ClockMode clock = ClockMode::Virtual;
+    // The unit's local clock at boot.
+    LocalTime startLocalTime{};
+    // Local time minus UTC, for GetSystemTime (the unit is set to Korean time).
+    int utcOffsetMinutes = 9 * 60;
+    // Screen size: windows created with CW_USEDEFAULT fill it.
+    int screenWidth = 800;
+    int screenHeight = 480;
+
+    // One line per trace event ("<unit ms, 8 columns> <event>"), without newline.
+    std::function<void(const std::string&)> traceSink;
+    // One line per debug-log line ("<unit ms, 8 columns> <exe> <text>"), without newline.
+    std::function<void(const std::string&)> logSink;
+    // Also write every debug-log line to stderr.
+    bool echoLog = false;
+    // Also write every trace line to stderr.
+    bool echoTrace = false;
+    // Trace lines kept for Kernel::traceSince (oldest dropped first).
+    std::size_t traceKeep = 200000;
+
+    // Wall-clock limits (milliseconds of real time).
+    int watchdogMs = 3000;      // a thread keeping the turn longer is reported
+    int startTimeoutMs = 15000; // a started process or thread must connect within this
+    int reapTimeoutMs = 3000;   // an ending process not gone by then is killed
+
+    // ---- the unit's devices (read by the device module, kerneldevices/DeviceModule.h) ----
+    // Folder of the host programs that the manifests name; empty: the running executable's folder.
+    std::filesystem::path programDir;
+    // The registry (REGEDIT4 text); empty: registry.reg next to the device tree (unitRoot/..).
+    std::filesystem::path registryFile;
+    // The card images mounted at "\SDMMC DISK" and "\USB DISK"; empty: unitRoot/../cards/sd, .../usb.
+    std::filesystem::path sdCardImage;
+    std::filesystem::path usbDiskImage;
+    // Device path of the program the unit starts at power-on and again after ResetSystem
+    // ("" for none), and its command line.
+    std::string bootProgram;
+    std::string bootCommandLine;
+};
+
+}  // namespace unitkernel

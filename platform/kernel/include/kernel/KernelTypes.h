@@ -1,0 +1,70 @@
+// Identifiers and plain records the unit kernel shares with its host (the `unit` command, tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace unitkernel {
+
+using ProcessId = std::uint32_t;  // unit process id (kernel-assigned, deterministic)
+using ThreadId = std::uint32_t;   // unit thread id
+using WindowHandle = std::uint64_t;
+using ObjectId = std::uint64_t;
+using UnitMs = std::uint64_t;  // milliseconds since the unit booted
+
+enum class ClockMode {
+    Virtual,  // unit time jumps to the next due event whenever no thread is ready
+    Real,     // unit time follows the monotonic wall clock
+};
+
+// The unit's local clock, as a SYSTEMTIME.
+struct LocalTime {
+    std::uint16_t year = 2024;
+    std::uint16_t month = 1;
+    std::uint16_t dayOfWeek = 0;  // filled in by the kernel
+    std::uint16_t day = 1;
+    std::uint16_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t milliseconds = 0;
+};
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::int32_t width() const { return right - left; }
+    std::int32_t height() const { return bottom - top; }
+};
+
+// A snapshot of one window for the host.
+struct WindowInfo {
+    WindowHandle handle = 0;
+    std::string title;
+    std::string className;
+    bool visible = false;  // its own WS_VISIBLE style
+    bool enabled = true;
+    bool topmost = false;
+    Rect rect;  // screen coordinates
+    WindowHandle parent = 0;
+    ProcessId processId = 0;
+    ThreadId threadId = 0;
+    std::string ownerExe;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+};
+
+// A snapshot of one process for the host.
+struct ProcessInfo {
+    ProcessId processId = 0;
+    std::string exe;
+    std::string commandLine;
+    bool alive = false;
+    std::uint32_t exitCode = 0;  // valid once !alive
+    int hostPid = 0;             // the Linux process id
+    std::vector<ThreadId> threads;
+};
+
+}  // namespace unitkernel

@@ -1,0 +1,465 @@
+#include "KernelState.h"
+
+#include "CivilTime.h"
+#include "MessageRequests.h"
+#include "MessageRouter.h"
+#include "ObjectRequests.h"
+#include "ObjectTable.h"
+#include "ProcessManager.h"
+#include "ProcessRequests.h"
+#include "Scheduler.h"
+#include "TimerTable.h"
+#include "WindowManager.h"
+#include "WindowTable.h"
+
+#include <protocol/RequestDecoder.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace unitkernel {
+
+namespace {
+
+std::filesystem::path freshRuntimeDir()
+{
+    const char* base = std::getenv("XDG_RUNTIME_DIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/unit-XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (mkdtemp(buf.data()) == nullptr) {
+        pattern = "/tmp/unit-XXXXXX";
+        buf.assign(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()) == nullptr)
+            return {};
+    }
+    return std::filesystem::path(buf.data());
+}
+
+}  // namespace
+
+KernelState::KernelState(Kernel& facade, KernelConfig config)
+    : m_facade(facade), m_config(std::move(config)), m_trace(m_config)
+{
+    m_handlers.resize(protocol::kOpCount);
+    m_bootWall = std::chrono::steady_clock::now();
+    LocalTime start = m_config.startLocalTime;
+    if (!CivilTime::valid(start))
+        start = LocalTime{};
+    m_localBaseMs = CivilTime::toMs(start);
+
+    m_scheduler = std::make_unique<Scheduler>(*this);
+    m_objects = std::make_unique<ObjectTable>(*this);
+    m_windows = std::make_unique<WindowTable>(*this);
+    m_timers = std::make_unique<TimerTable>(*this);
+    m_router = std::make_unique<MessageRouter>(*this);
+    m_windowManager = std::make_unique<WindowManager>(*this);
+    m_processManager = std::make_unique<ProcessManager>(*this);
+    ObjectRequests::registerAll(*this);
+    ProcessRequests::registerAll(*this);
+    MessageRequests::registerAll(*this);
+    m_windowManager->registerHandlers();
+    setUpRuntimeDir();
+}
+
+KernelState::~KernelState() { shutdown(); }
+
+void KernelState::setUpRuntimeDir()
+{
+    if (m_config.runtimeDir.empty()) {
+        m_runtimeDir = freshRuntimeDir();
+        m_ownsRuntimeDir = true;
+    } else {
+        m_runtimeDir = m_config.runtimeDir;
+        std::error_code ec;
+        m_ownsRuntimeDir = std::filesystem::create_directories(m_runtimeDir, ec);
+    }
+    if (m_runtimeDir.empty() || chmod(m_runtimeDir.c_str(), 0700) != 0) {
+        std::fprintf(stderr, "unit kernel: cannot set up the runtime folder %s: %s\n", m_runtimeDir.c_str(),
+                     std::strerror(errno));
+        std::abort();
+    }
+    m_socketPath = m_runtimeDir / "unit.sock";
+    ::unlink(m_socketPath.c_str());
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (m_socketPath.string().size() >= sizeof addr.sun_path) {
+        std::fprintf(stderr, "unit kernel: socket path too long: %s\n", m_socketPath.c_str());
+        std::abort();
+    }
+    std::strcpy(addr.sun_path, m_socketPath.c_str());
+    m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        listen(m_listenFd, 64) != 0) {
+        std::fprintf(stderr, "unit kernel: cannot listen on %s: %s\n", m_socketPath.c_str(), std::strerror(errno));
+        std::abort();
+    }
+    m_loop.watch(m_listenFd, EPOLLIN, [this](std::uint32_t) { onListenReadable(); });
+}
+
+void KernelState::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_processManager->killAll();
+    m_connections.clear();
+    if (m_listenFd >= 0) {
+        m_loop.unwatch(m_listenFd);
+        close(m_listenFd);
+        m_listenFd = -1;
+    }
+    std::error_code ec;
+    std::filesystem::remove(m_socketPath, ec);
+    if (m_ownsRuntimeDir)
+        std::filesystem::remove_all(m_runtimeDir, ec);
+}
+
+void KernelState::report(const std::string& text)
+{
+    log("kernel", text);
+    if (!m_config.echoLog)
+        std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+// ---- clock ----
+
+void KernelState::updateClock()
+{
+    if (m_config.clock != ClockMode::Real)
+        return;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_bootWall);
+    UnitMs wall = static_cast<UnitMs>(ms.count());
+    if (wall > m_now)
+        m_now = wall;
+}
+
+LocalTime KernelState::localTime() const { return CivilTime::fromMs(localMs()); }
+
+bool KernelState::setLocalTime(const LocalTime& t)
+{
+    if (!CivilTime::valid(t))
+        return false;
+    m_localBaseMs = CivilTime::toMs(t) - static_cast<std::int64_t>(m_now);
+    return true;
+}
+
+// ---- records ----
+
+ThreadRecord* KernelState::thread(ThreadId id)
+{
+    auto it = m_threads.find(id);
+    return it == m_threads.end() ? nullptr : it->second.get();
+}
+
+ProcessRecord* KernelState::process(ProcessId id)
+{
+    auto it = m_processes.find(id);
+    return it == m_processes.end() ? nullptr : it->second.get();
+}
+
+const ProcessRecord* KernelState::process(ProcessId id) const
+{
+    auto it = m_processes.find(id);
+    return it == m_processes.end() ? nullptr : it->second.get();
+}
+
+// ---- connections ----
+
+void KernelState::onListenReadable()
+{
+    for (;;) {
+        int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+        addConnection(fd);
+    }
+}
+
+void KernelState::addConnection(int fd)
+{
+    m_connections[fd] = std::make_unique<Connection>(fd);
+    m_loop.watch(fd, EPOLLIN | EPOLLRDHUP, [this, fd](std::uint32_t events) { onConnectionEvent(fd, events); });
+}
+
+void KernelState::closeConnection(Connection* conn)
+{
+    if (conn == nullptr)
+        return;
+    int fd = conn->fd();
+    if (ThreadRecord* t = thread(static_cast<ThreadId>(conn->threadKey)); t && t->connection == conn)
+        t->connection = nullptr;
+    m_loop.unwatch(fd);
+    m_connections.erase(fd);
+}
+
+void KernelState::onConnectionEvent(int fd, std::uint32_t events)
+{
+    auto it = m_connections.find(fd);
+    if (it == m_connections.end())
+        return;
+    Connection* conn = it->second.get();
+    if (events & EPOLLOUT) {
+        if (!conn->flush()) {
+            m_processManager->connectionLost(*conn);
+            return;
+        }
+        if (!conn->hasPendingOutput())
+            m_loop.modify(fd, EPOLLIN | EPOLLRDHUP);
+    }
+    bool open = conn->readAvailable();
+    protocol::FrameHeader header;
+    std::vector<std::uint8_t> payload;
+    bool malformed = false;
+    while (m_connections.count(fd) != 0 && conn->nextFrame(header, payload, malformed))
+        handleFrame(*conn, header, payload);
+    if (m_connections.count(fd) == 0)
+        return;
+    if (malformed) {
+        if (ThreadRecord* t = thread(static_cast<ThreadId>(conn->threadKey)))
+            reject(*t, "invalid frame header");
+        else
+            closeConnection(conn);
+        return;
+    }
+    if (!open || (events & (EPOLLHUP | EPOLLERR)))
+        m_processManager->connectionLost(*conn);
+}
+
+void KernelState::handleFrame(Connection& conn, const protocol::FrameHeader& h, std::vector<std::uint8_t>& payload)
+{
+    updateClock();
+    auto decoded = protocol::RequestDecoder::decode(h.op, payload);
+    if (conn.threadKey == 0) {
+        auto* hello = std::get_if<protocol::HelloRequest>(&decoded.request);
+        if (hello == nullptr) {
+            report("kernel: a connection that did not start with a valid Hello was closed (" +
+                   (decoded.ok() ? std::string("not Hello") : decoded.error) + ")");
+            closeConnection(&conn);
+            return;
+        }
+        m_processManager->hello(conn, *hello);
+        return;
+    }
+    ThreadRecord* t = thread(static_cast<ThreadId>(conn.threadKey));
+    if (t == nullptr || t->state == ThreadState::Exited) {
+        closeConnection(&conn);
+        return;
+    }
+    // The output pipes of this batch were drained first; only a full batch may have left one.
+    if (m_loop.lastBatchFull())
+        m_processManager->drainOutput(*t->process);
+    if (t->state != ThreadState::Running) {
+        reject(*t, std::string("request ") + protocol::opName(static_cast<protocol::Op>(h.op)) + " out of turn");
+        return;
+    }
+    if (!decoded.ok()) {
+        reject(*t, decoded.error);
+        return;
+    }
+    if (h.op >= m_handlers.size() || !m_handlers[h.op] || h.op == static_cast<std::uint16_t>(protocol::Op::Hello)) {
+        reject(*t, std::string("unexpected request ") + protocol::opName(static_cast<protocol::Op>(h.op)));
+        return;
+    }
+    t->requestOp = h.op;
+    RequestContext ctx(*this, *t);
+    std::visit(
+        [&](const auto& request) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(request)>, std::monostate>)
+                m_handlers[h.op](ctx, &request);
+        },
+        decoded.request);
+    for (auto& m : m_modules)
+        m->requestHandled(m_facade);
+    m_scheduler->finishRequest(*t);
+}
+
+void KernelState::deliver(ThreadRecord& t, std::vector<std::uint8_t> frame)
+{
+    m_scheduler->markRunning(t);
+    Connection* conn = t.connection;
+    if (conn == nullptr)
+        return;
+    if (!conn->send(std::move(frame))) {
+        m_processManager->connectionLost(*conn);
+        return;
+    }
+    if (conn->hasPendingOutput())
+        m_loop.modify(conn->fd(), EPOLLIN | EPOLLRDHUP | EPOLLOUT);
+}
+
+void KernelState::reject(ThreadRecord& t, const std::string& why)
+{
+    ProcessRecord* p = t.process;
+    report("kernel: " + p->exe + " (pid " + std::to_string(p->id) + ", thread " + std::to_string(t.id) +
+           ") sent a malformed request (" + why + "); the process is cut off");
+    m_processManager->crash(*p);
+}
+
+void KernelState::addHandler(std::uint16_t op, std::function<void(RequestContext&, const void*)> handler)
+{
+    if (op < m_handlers.size())
+        m_handlers[op] = std::move(handler);
+}
+
+// ---- the loop ----
+
+void KernelState::execute(std::function<void(Kernel&)> fn)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_commandMutex);
+        m_commands.push_back(std::move(fn));
+    }
+    m_loop.wake();
+}
+
+void KernelState::runHostCommands()
+{
+    for (;;) {
+        std::function<void(Kernel&)> fn;
+        {
+            std::lock_guard<std::mutex> lock(m_commandMutex);
+            if (m_commands.empty())
+                return;
+            fn = std::move(m_commands.front());
+            m_commands.pop_front();
+        }
+        fn(m_facade);
+    }
+}
+
+void KernelState::collectModuleEvents()
+{
+    for (auto& m : m_modules)
+        m->collectEvents(m_facade);
+}
+
+bool KernelState::fireDue()
+{
+    bool fired = false;
+    while (auto fn = m_due.popDue(m_now)) {
+        (*fn)();
+        fired = true;
+    }
+    return fired;
+}
+
+int KernelState::pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const
+{
+    if (m_scheduler->turnHeld())
+        return 250;  // a client is working: wake now and then for the watchdog and deadlines
+    if (!mayWaitForTime)
+        return 0;
+    UnitMs target = waitUntil;
+    if (auto next = m_due.nextDue(); next && *next < target)
+        target = *next;
+    if (target <= m_now)
+        return 0;
+    UnitMs wait = target - m_now;
+    return static_cast<int>(wait > 250 ? 250 : wait);
+}
+
+bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
+{
+    if (m_shutDown)
+        return false;
+    runHostCommands();
+    updateClock();
+    collectModuleEvents();
+    bool progressed = fireDue();
+    if (!m_scheduler->turnHeld() && m_scheduler->scheduleNext())
+        progressed = true;
+    if (m_scheduler->turnHeld()) {
+        m_loop.poll(pollTimeout(mayWaitForTime, waitUntil));
+        m_scheduler->checkWatchdog();
+        m_processManager->checkDeadlines();
+        return true;
+    }
+    // Nothing holds the turn: take in whatever the outside has for us without waiting.
+    if (m_loop.poll(pollTimeout(mayWaitForTime, waitUntil)))
+        progressed = true;
+    m_processManager->checkDeadlines();
+    return progressed || m_scheduler->turnHeld() || m_scheduler->anyReady();
+}
+
+bool KernelState::runWithoutTime(const std::function<bool()>& pred)
+{
+    for (;;) {
+        if (pred())
+            return true;
+        if (m_shutDown || !step(false, m_now))
+            return pred();
+    }
+}
+
+void KernelState::runUntilIdle()
+{
+    while (step(false, m_now)) {
+    }
+}
+
+void KernelState::advance(std::uint32_t ms)
+{
+    UnitMs target = m_now + ms;
+    if (m_config.clock == ClockMode::Real) {
+        while (!m_shutDown && m_now < target)
+            step(true, target);
+        runUntilIdle();
+        return;
+    }
+    for (;;) {
+        runUntilIdle();
+        auto next = m_due.nextDue();
+        if (m_shutDown || !next || *next > target)
+            break;
+        if (*next > m_now)
+            m_now = *next;
+    }
+    if (m_now < target)
+        m_now = target;
+    runUntilIdle();
+}
+
+bool KernelState::runUntil(const std::function<bool()>& pred, std::uint32_t limitMs)
+{
+    UnitMs limit = m_now + limitMs;
+    for (;;) {
+        if (pred())
+            return true;
+        if (m_shutDown)
+            return false;
+        if (step(m_config.clock == ClockMode::Real, limit))
+            continue;
+        if (pred())
+            return true;
+        if (m_config.clock == ClockMode::Real) {
+            if (m_now >= limit)
+                return false;
+            continue;
+        }
+        auto next = m_due.nextDue();
+        if (!next || *next > limit)
+            return pred();
+        if (*next > m_now)
+            m_now = *next;
+    }
+}
+
+void KernelState::runRealTime(const std::atomic<bool>& stop)
+{
+    while (!stop.load() && !m_shutDown) {
+        UnitMs horizon = m_now + 250;
+        step(true, horizon);
+    }
+}
+
+}  // namespace unitkernel

@@ -1,0 +1,108 @@
+#include "MessageRequests.h"
+
+#include "KernelState.h"
+#include "MessageRouter.h"
+#include "TimerTable.h"
+#include "WindowTable.h"
+
+#include <ce/winbase.h>
+#include <ce/winuser.h>
+
+namespace unitkernel {
+
+namespace p = protocol;
+
+namespace {
+
+constexpr std::uint32_t kErrorMessageSyncOnly = 1159;
+
+void sendMessage(KernelState& k, RequestContext& ctx, const p::SendMessageRequest& r)
+{
+    ThreadRecord& t = ctx.thread();
+    bool notify = r.mode == 1;
+    SendChain chain;
+    chain.timeoutMs = notify ? MessageRouter::kNoTimeout : r.timeout;
+    if (r.copyData && (notify || r.message != WM_COPYDATA)) {
+        chain.finish = [](SendChain& c) {
+            c.error = kErrorMessageSyncOnly;
+            return std::int64_t{0};
+        };
+        k.router().runChain(t, std::move(chain));
+        return;
+    }
+    ChainStep model;
+    model.message = r.message;
+    model.wParam = r.wParam;
+    model.lParam = r.lParam;
+    model.wait = !notify;
+    model.copyData = r.copyData;
+    model.dwData = r.dwData;
+    if (r.copyData)
+        model.data = std::make_shared<const std::vector<std::uint8_t>>(r.data);
+    chain.steps = k.router().stepsFor(r.hwnd, model);
+    if (chain.steps.empty() && r.hwnd != WindowTable::kBroadcast) {
+        chain.finish = [](SendChain& c) {
+            c.error = ERROR_INVALID_WINDOW_HANDLE;
+            return std::int64_t{0};
+        };
+    } else if (notify) {
+        chain.finish = [](SendChain&) { return std::int64_t{1}; };
+    }
+    k.router().runChain(t, std::move(chain));
+}
+
+void postMessage(KernelState& k, RequestContext& ctx, const p::PostMessageRequest& r)
+{
+    p::PostMessageReply reply;
+    std::uint32_t error = 0;
+    if (r.threadId != 0)
+        error = k.router().postThread(ctx.exe(), r.threadId, r.message, r.wParam, r.lParam);
+    else if (r.hwnd == 0)
+        error = k.router().postThread(ctx.exe(), ctx.threadId(), r.message, r.wParam, r.lParam);
+    else
+        error = k.router().post(ctx.exe(), r.hwnd, r.message, r.wParam, r.lParam);
+    reply.ok = error == 0;
+    reply.error = error;
+    ctx.reply(reply);
+}
+
+void setTimer(KernelState& k, RequestContext& ctx, const p::SetTimerRequest& r)
+{
+    p::SetTimerReply reply;
+    const WindowRecord* w = r.hwnd ? k.windows().get(r.hwnd) : nullptr;
+    if (r.hwnd != 0 && (w == nullptr || w->thread != ctx.threadId()))
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+    else if ((reply.id = k.timers().set(ctx.thread(), r.hwnd, r.id, r.elapse, r.proc)) == 0)
+        reply.error = 1816;  // ERROR_NOT_ENOUGH_QUOTA: too many timers
+    ctx.reply(reply);
+}
+
+}  // namespace
+
+void MessageRequests::registerAll(KernelState& k)
+{
+    k.on<p::RegisterMessageRequest>([&k](RequestContext& c, const p::RegisterMessageRequest& r) {
+        p::RegisterMessageReply reply;
+        reply.id = r.name.empty() ? 0 : k.names().registerName(r.name);
+        if (reply.id == 0)
+            reply.error = r.name.empty() ? ERROR_INVALID_PARAMETER : ERROR_NOT_ENOUGH_MEMORY;
+        c.reply(reply);
+    });
+    k.on<p::PostMessageRequest>([&k](RequestContext& c, const p::PostMessageRequest& r) { postMessage(k, c, r); });
+    k.on<p::PostQuitRequest>([&k](RequestContext& c, const p::PostQuitRequest& r) {
+        k.router().postQuit(c.thread(), r.code);
+        c.reply(p::PostQuitReply{});
+    });
+    k.on<p::SendMessageRequest>([&k](RequestContext& c, const p::SendMessageRequest& r) { sendMessage(k, c, r); });
+    k.on<p::PumpRequest>([&k](RequestContext& c, const p::PumpRequest& r) { k.router().pump(c.thread(), r); });
+    k.on<p::SetTimerRequest>([&k](RequestContext& c, const p::SetTimerRequest& r) { setTimer(k, c, r); });
+    k.on<p::KillTimerRequest>([&k](RequestContext& c, const p::KillTimerRequest& r) {
+        p::KillTimerReply reply;
+        reply.ok = k.timers().kill(c.thread(), r.hwnd, r.id);
+        if (!reply.ok)
+            reply.error = ERROR_INVALID_PARAMETER;
+        c.reply(reply);
+    });
+}
+
+}  // namespace unitkernel

@@ -1,0 +1,531 @@
+#include "MessageRouter.h"
+
+#include "KernelState.h"
+#include "Scheduler.h"
+#include "TimerTable.h"
+#include "WindowTable.h"
+
+#include <ce/winbase.h>
+#include <ce/winuser.h>
+
+#include <algorithm>
+
+namespace unitkernel {
+
+namespace p = protocol;
+
+namespace {
+
+constexpr std::uint32_t kErrorMessageSyncOnly = 1159;
+constexpr std::uint32_t kErrorNotEnoughQuota = 1816;
+
+std::string hex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::string messageTail(const std::string& name, std::uint64_t wParam, std::int64_t lParam)
+{
+    return name + " " + std::to_string(static_cast<std::int64_t>(wParam)) + " " + std::to_string(lParam);
+}
+
+}  // namespace
+
+bool MessageRouter::hwndMatches(WindowHandle filter, WindowHandle hwnd) const
+{
+    if (filter == 0)
+        return true;
+    if (filter == ~0ull)
+        return hwnd == 0;
+    return hwnd == filter || m_k.windows().isDescendant(hwnd, filter);
+}
+
+bool MessageRouter::rangeMatches(std::uint32_t min, std::uint32_t max, std::uint32_t message)
+{
+    if (min == 0 && max == 0)
+        return true;
+    return message >= min && message <= max;
+}
+
+std::vector<std::uint8_t> MessageRouter::frame(ThreadRecord& t, const p::Delivery& d) const
+{
+    return p::encodeDeliveryFrame(static_cast<p::Op>(t.requestOp), d);
+}
+
+// ---- retrieving ----
+
+std::vector<std::uint8_t> MessageRouter::deliverIncoming(ThreadRecord& t)
+{
+    SentMessage m = std::move(t.sent.front());
+    t.sent.pop_front();
+    p::Delivery d;
+    d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Sent);
+    d.id = m.id;
+    d.hwnd = m.hwnd;
+    d.message = m.message;
+    d.wParam = m.wParam;
+    d.lParam = m.lParam;
+    d.time = m_k.tick();
+    d.flags = (m.notify ? p::kDeliveryNotify : 0) | (m.self ? 0 : p::kDeliveryFromOther) |
+              (m.system ? p::kDeliverySystem : 0);
+    d.copyData = m.copyData;
+    d.dwData = m.dwData;
+    if (m.data)
+        d.data = *m.data;
+    t.handling.push_back(std::move(m));
+    return frame(t, d);
+}
+
+std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateContinue(ThreadRecord& t)
+{
+    if (t.chains.empty()) {
+        p::Delivery d;  // nothing in progress: the call is simply over
+        return frame(t, d);
+    }
+    auto it = m_k.chains().find(t.chains.back());
+    if (it == m_k.chains().end()) {
+        t.chains.pop_back();
+        return frame(t, p::Delivery{});
+    }
+    SendChain& c = it->second;
+    if (c.state == ChainState::Done) {
+        p::Delivery d;
+        d.result = c.finish ? c.finish(c) : c.lastResult;
+        d.error = c.error;
+        t.chains.pop_back();
+        m_k.chains().erase(it);
+        return frame(t, d);
+    }
+    if (c.state == ChainState::SelfPending) {
+        const ChainStep& s = c.steps[c.next];
+        SentMessage m;
+        m.id = m_k.nextSerial();
+        m.hwnd = s.hwnd;
+        m.message = s.message;
+        m.wParam = s.wParam;
+        m.lParam = s.lParam;
+        m.notify = !s.wait;
+        m.system = s.system;
+        m.copyData = s.copyData;
+        m.dwData = s.dwData;
+        m.data = s.data;
+        m.chain = c.id;
+        m.step = c.next;
+        m.self = true;
+        c.state = ChainState::SelfDelivered;
+        t.sent.push_front(std::move(m));
+        return deliverIncoming(t);
+    }
+    if (!t.sent.empty())
+        return deliverIncoming(t);
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateQueue(ThreadRecord& t)
+{
+    if (!t.sent.empty())
+        return deliverIncoming(t);
+    bool remove = t.filterRemove && t.pumpMode != static_cast<std::uint32_t>(p::PumpMode::Wait);
+    p::Delivery d;
+    d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Message);
+    std::optional<PostedMessage> found;
+    for (auto it = t.posted.begin(); it != t.posted.end(); ++it) {
+        if (hwndMatches(t.filterHwnd, it->hwnd) && rangeMatches(t.filterMin, t.filterMax, it->message)) {
+            found = *it;
+            if (remove)
+                t.posted.erase(it);
+            break;
+        }
+    }
+    if (!found) {
+        for (auto& module : m_k.modules()) {
+            SlotMessage slot;
+            if (module->nextSlotMessage(m_k.facade(), t.id, t.filterHwnd, t.filterMin, t.filterMax, remove, slot)) {
+                found = PostedMessage{slot.hwnd, slot.message, slot.wParam, slot.lParam, m_k.tick()};
+                break;
+            }
+        }
+    }
+    if (!found)
+        found = m_k.timers().next(t, t.filterHwnd, t.filterMin, t.filterMax, remove);
+    if (!found && t.quitPending && rangeMatches(t.filterMin, t.filterMax, WM_QUIT)) {
+        found = PostedMessage{0, WM_QUIT, static_cast<std::uint64_t>(static_cast<std::int64_t>(t.quitCode)), 0,
+                              m_k.tick()};
+        if (remove)
+            t.quitPending = false;
+    }
+    if (t.pumpMode == static_cast<std::uint32_t>(p::PumpMode::Wait)) {
+        if (!found)
+            return std::nullopt;
+        return frame(t, p::Delivery{});  // WaitMessage: something is there
+    }
+    if (!found) {
+        if (t.pumpMode == static_cast<std::uint32_t>(p::PumpMode::Peek)) {
+            d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Empty);
+            return frame(t, d);
+        }
+        return std::nullopt;
+    }
+    d.hwnd = found->hwnd;
+    d.message = found->message;
+    d.wParam = found->wParam;
+    d.lParam = found->lParam;
+    d.time = found->time;
+    return frame(t, d);
+}
+
+std::optional<std::vector<std::uint8_t>> MessageRouter::evaluate(ThreadRecord& t)
+{
+    if (t.pumpMode == static_cast<std::uint32_t>(p::PumpMode::Continue))
+        return evaluateContinue(t);
+    return evaluateQueue(t);
+}
+
+void MessageRouter::pump(ThreadRecord& t, const p::PumpRequest& r)
+{
+    if (r.replyId != 0 && !completeIncoming(t, r.replyId, r.replyResult)) {
+        m_k.reject(t, "answer to a message the thread is not handling");
+        return;
+    }
+    t.pumpMode = r.mode;
+    t.filterHwnd = r.hwnd;
+    t.filterMin = r.filterMin;
+    t.filterMax = r.filterMax;
+    t.filterRemove = (r.remove & PM_REMOVE) != 0;
+    if (auto f = evaluate(t)) {
+        t.pendingReply = std::move(*f);
+        return;
+    }
+    t.wait = WaitKind::Pump;
+}
+
+// ---- answering ----
+
+bool MessageRouter::completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result)
+{
+    if (t.handling.empty() || t.handling.back().id != replyId)
+        return false;
+    SentMessage m = std::move(t.handling.back());
+    t.handling.pop_back();
+    if (m.self) {
+        auto it = m_k.chains().find(m.chain);
+        if (it != m_k.chains().end() && it->second.state == ChainState::SelfDelivered) {
+            it->second.lastResult = result;
+            ++it->second.next;
+            it->second.state = ChainState::Advancing;
+            advance(m.chain);
+        }
+        return true;
+    }
+    answer(m, result);
+    return true;
+}
+
+void MessageRouter::traceAnswered(const SentMessage& m, std::int64_t result)
+{
+    if (m.system || m.notify)
+        return;
+    if (m.copyData) {
+        std::size_t len = m.data ? m.data->size() : 0;
+        std::string payload = m.data && !m.data->empty() ? hex(*m.data) + " " : std::string();
+        m_k.trace("copydata " + m.senderExe + " -> " + m.targetLabel + " dw=" + std::to_string(m.dwData) +
+                  " len=" + std::to_string(len) + " " + payload + "= " + std::to_string(result));
+        return;
+    }
+    m_k.trace("send " + m.senderExe + " -> " + m.targetLabel + " " +
+              messageTail(m_k.names().nameOf(m.message), m.wParam, m.lParam) + " = " + std::to_string(result));
+}
+
+void MessageRouter::answer(const SentMessage& m, std::int64_t result)
+{
+    if (m.notify)
+        return;
+    traceAnswered(m, result);
+    auto it = m_k.chains().find(m.chain);
+    if (it == m_k.chains().end())
+        return;  // the sender has gone, or gave up waiting
+    SendChain& c = it->second;
+    if (c.state != ChainState::Waiting || c.waitingFor != m.id)
+        return;
+    if (c.timeoutEvent) {
+        m_k.due().cancel(c.timeoutEvent);
+        c.timeoutEvent = 0;
+    }
+    c.lastResult = result;
+    ++c.next;
+    c.state = ChainState::Advancing;
+    advance(c.id);
+}
+
+// ---- sending ----
+
+std::vector<ChainStep> MessageRouter::stepsFor(WindowHandle target, const ChainStep& model) const
+{
+    std::vector<ChainStep> steps;
+    if (target == WindowTable::kBroadcast) {
+        for (WindowHandle h : m_k.windows().topLevel()) {
+            ChainStep s = model;
+            s.hwnd = h;
+            steps.push_back(std::move(s));
+        }
+    } else if (m_k.windows().get(target) != nullptr) {
+        ChainStep s = model;
+        s.hwnd = target;
+        steps.push_back(std::move(s));
+    }
+    return steps;
+}
+
+bool MessageRouter::enqueueSent(ThreadRecord& r, SentMessage m)
+{
+    if (r.sent.size() >= kQueueLimit)
+        return false;
+    r.sent.push_back(std::move(m));
+    m_k.scheduler().makeReady(r);
+    return true;
+}
+
+void MessageRouter::advance(std::uint64_t chainId)
+{
+    auto it = m_k.chains().find(chainId);
+    if (it == m_k.chains().end())
+        return;
+    SendChain& c = it->second;
+    while (c.next < c.steps.size()) {
+        ChainStep& s = c.steps[c.next];
+        if (s.before && !s.before()) {
+            ++c.next;
+            continue;
+        }
+        WindowRecord* w = m_k.windows().get(s.hwnd);
+        ThreadRecord* r = w ? m_k.thread(w->thread) : nullptr;
+        if (r == nullptr || r->state == ThreadState::Exited) {
+            ++c.next;  // the window is gone: nothing to deliver
+            continue;
+        }
+        if (c.sender != 0 && r->id == c.sender) {
+            c.state = ChainState::SelfPending;
+            m_k.scheduler().makeReady(*r);
+            return;
+        }
+        SentMessage m;
+        m.id = m_k.nextSerial();
+        m.hwnd = s.hwnd;
+        m.message = s.message;
+        m.wParam = s.wParam;
+        m.lParam = s.lParam;
+        m.notify = !s.wait;
+        m.system = s.system;
+        m.copyData = s.copyData;
+        m.dwData = s.dwData;
+        m.data = s.data;
+        m.senderExe = c.senderExe;
+        m.targetLabel = m_k.windows().label(s.hwnd);
+        if (!s.wait) {
+            if (enqueueSent(*r, m) && !s.system)
+                m_k.trace("notify " + c.senderExe + " -> " + m.targetLabel + " " +
+                          messageTail(m_k.names().nameOf(s.message), s.wParam, s.lParam));
+            ++c.next;
+            continue;
+        }
+        m.chain = c.id;
+        m.step = c.next;
+        std::uint64_t sentId = m.id;
+        if (!enqueueSent(*r, std::move(m))) {
+            c.error = kErrorNotEnoughQuota;
+            ++c.next;
+            continue;
+        }
+        c.state = ChainState::Waiting;
+        c.waitingFor = sentId;
+        if (c.timeoutMs != kNoTimeout) {
+            c.timeoutEvent = m_k.due().schedule(m_k.now() + c.timeoutMs, [this, chainId, sentId] {
+                auto ct = m_k.chains().find(chainId);
+                if (ct == m_k.chains().end() || ct->second.waitingFor != sentId ||
+                    ct->second.state != ChainState::Waiting)
+                    return;
+                ct->second.timeoutEvent = 0;
+                ct->second.error = ERROR_TIMEOUT;
+                ct->second.lastResult = 0;
+                ++ct->second.next;
+                ct->second.state = ChainState::Advancing;
+                advance(chainId);
+            });
+        }
+        return;
+    }
+    c.state = ChainState::Done;
+    if (c.sender == 0) {
+        std::int64_t result = c.finish ? c.finish(c) : c.lastResult;
+        auto done = std::move(c.onDone);
+        m_k.chains().erase(it);
+        if (done)
+            done(result);
+        return;
+    }
+    if (ThreadRecord* s = m_k.thread(c.sender))
+        m_k.scheduler().makeReady(*s);
+}
+
+void MessageRouter::runChain(ThreadRecord& t, SendChain chain)
+{
+    chain.id = m_k.nextSerial();
+    chain.sender = t.id;
+    if (chain.senderExe.empty())
+        chain.senderExe = t.process->exe;
+    std::uint64_t id = chain.id;
+    m_k.chains().emplace(id, std::move(chain));
+    t.chains.push_back(id);
+    t.pumpMode = static_cast<std::uint32_t>(p::PumpMode::Continue);
+    advance(id);
+    if (auto f = evaluate(t)) {
+        t.pendingReply = std::move(*f);
+        return;
+    }
+    t.wait = WaitKind::Pump;
+}
+
+void MessageRouter::runHostChain(SendChain chain)
+{
+    chain.id = m_k.nextSerial();
+    chain.sender = 0;
+    std::uint64_t id = chain.id;
+    m_k.chains().emplace(id, std::move(chain));
+    advance(id);
+}
+
+void MessageRouter::notifySystem(WindowHandle hwnd, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
+{
+    WindowRecord* w = m_k.windows().get(hwnd);
+    ThreadRecord* r = w ? m_k.thread(w->thread) : nullptr;
+    if (r == nullptr || r->state == ThreadState::Exited)
+        return;
+    SentMessage m;
+    m.id = m_k.nextSerial();
+    m.hwnd = hwnd;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.notify = true;
+    m.system = true;
+    enqueueSent(*r, std::move(m));
+}
+
+// ---- posting ----
+
+std::uint32_t MessageRouter::enqueuePost(const std::string& senderExe, WindowRecord& w, std::uint32_t message,
+                                         std::uint64_t wParam, std::int64_t lParam)
+{
+    ThreadRecord* r = m_k.thread(w.thread);
+    if (r == nullptr || r->state == ThreadState::Exited)
+        return ERROR_INVALID_WINDOW_HANDLE;
+    if (r->posted.size() >= kQueueLimit)
+        return kErrorNotEnoughQuota;
+    r->posted.push_back(PostedMessage{w.handle, message, wParam, lParam, m_k.tick()});
+    m_k.trace("post " + senderExe + " -> " + m_k.windows().label(w.handle) + " " +
+              messageTail(m_k.names().nameOf(message), wParam, lParam));
+    m_k.scheduler().makeReady(*r);
+    return 0;
+}
+
+std::uint32_t MessageRouter::post(const std::string& senderExe, WindowHandle target, std::uint32_t message,
+                                  std::uint64_t wParam, std::int64_t lParam)
+{
+    if (message == WM_COPYDATA)
+        return kErrorMessageSyncOnly;
+    if (target == WindowTable::kBroadcast) {
+        std::vector<WindowHandle> targets = m_k.windows().topLevel();
+        for (WindowHandle h : targets) {
+            if (WindowRecord* w = m_k.windows().get(h))
+                enqueuePost(senderExe, *w, message, wParam, lParam);
+        }
+        return 0;
+    }
+    WindowRecord* w = m_k.windows().get(target);
+    if (w == nullptr)
+        return ERROR_INVALID_WINDOW_HANDLE;
+    return enqueuePost(senderExe, *w, message, wParam, lParam);
+}
+
+std::uint32_t MessageRouter::postThread(const std::string& senderExe, ThreadId target, std::uint32_t message,
+                                        std::uint64_t wParam, std::int64_t lParam)
+{
+    if (message == WM_COPYDATA)
+        return kErrorMessageSyncOnly;
+    ThreadRecord* r = m_k.thread(target);
+    if (r == nullptr || r->state == ThreadState::Exited)
+        return ERROR_INVALID_PARAMETER;
+    if (r->posted.size() >= kQueueLimit)
+        return kErrorNotEnoughQuota;
+    r->posted.push_back(PostedMessage{0, message, wParam, lParam, m_k.tick()});
+    m_k.trace("post " + senderExe + " -> thread=" + std::to_string(target) + " " +
+              messageTail(m_k.names().nameOf(message), wParam, lParam));
+    m_k.scheduler().makeReady(*r);
+    return 0;
+}
+
+void MessageRouter::postQuit(ThreadRecord& t, int code)
+{
+    t.quitPending = true;
+    t.quitCode = code;
+}
+
+// ---- clean-up ----
+
+void MessageRouter::threadEnded(ThreadRecord& t)
+{
+    std::vector<SentMessage> pending;
+    for (auto& m : t.handling)
+        pending.push_back(std::move(m));
+    for (auto& m : t.sent)
+        pending.push_back(std::move(m));
+    t.handling.clear();
+    t.sent.clear();
+    t.posted.clear();
+    t.quitPending = false;
+    for (std::uint64_t id : t.chains) {
+        auto it = m_k.chains().find(id);
+        if (it != m_k.chains().end()) {
+            if (it->second.timeoutEvent)
+                m_k.due().cancel(it->second.timeoutEvent);
+            m_k.chains().erase(it);
+        }
+    }
+    t.chains.clear();
+    for (const SentMessage& m : pending) {
+        if (!m.self)
+            answer(m, 0);  // senders waiting for this thread get 0
+    }
+    m_k.timers().threadEnded(t);
+}
+
+void MessageRouter::windowDestroyed(WindowHandle hwnd)
+{
+    m_k.timers().windowDestroyed(hwnd);
+    for (auto& [id, t] : m_k.threads()) {
+        auto& posted = t->posted;
+        posted.erase(std::remove_if(posted.begin(), posted.end(),
+                                    [hwnd](const PostedMessage& m) { return m.hwnd == hwnd; }),
+                     posted.end());
+        std::vector<SentMessage> dropped;
+        for (auto it = t->sent.begin(); it != t->sent.end();) {
+            if (it->hwnd == hwnd) {
+                dropped.push_back(std::move(*it));
+                it = t->sent.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const SentMessage& m : dropped)
+            answer(m, 0);
+    }
+}
+
+}  // namespace unitkernel

@@ -1,0 +1,75 @@
+// Message queues and sends. Each thread has its incoming sent messages (handled first), its
+// posted messages (FIFO), then the WM_PAINT slot of the modules, its timers, and WM_QUIT.
+// A send is a chain of steps delivered one after the other on behalf of a thread or the host:
+// a step for another thread waits for that thread's answer (the sender still handles messages
+// sent to it meanwhile); a step for the sender's own thread is handed back to it to dispatch.
+#pragma once
+
+#include "SendChain.h"
+#include "ThreadRecord.h"
+
+#include <protocol/Messages.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace unitkernel {
+
+class KernelState;
+struct WindowRecord;
+
+class MessageRouter {
+public:
+    static constexpr std::uint32_t kNoTimeout = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kSystemTimeoutMs = 5000;
+    static constexpr std::size_t kQueueLimit = 10000;
+
+    explicit MessageRouter(KernelState& k) : m_k(k) {}
+
+    // hwnd filter of GetMessage/PeekMessage: 0 any, -1 thread messages only, else the window
+    // and its descendants.
+    bool hwndMatches(WindowHandle filter, WindowHandle hwnd) const;
+    static bool rangeMatches(std::uint32_t min, std::uint32_t max, std::uint32_t message);
+
+    // What a thread waiting in a pump call gets now, if anything.
+    std::optional<std::vector<std::uint8_t>> evaluate(ThreadRecord& t);
+    void pump(ThreadRecord& t, const protocol::PumpRequest& r);
+
+    // 0 or a Windows error code. Broadcast (0xFFFF) posts to every top-level window.
+    std::uint32_t post(const std::string& senderExe, WindowHandle target, std::uint32_t message, std::uint64_t wParam,
+                       std::int64_t lParam);
+    std::uint32_t postThread(const std::string& senderExe, ThreadId target, std::uint32_t message,
+                             std::uint64_t wParam, std::int64_t lParam);
+    void postQuit(ThreadRecord& t, int code);
+
+    // The steps of a send to one window or, for 0xFFFF, to every top-level window in z-order.
+    // Empty when the window does not exist.
+    std::vector<ChainStep> stepsFor(WindowHandle target, const ChainStep& model) const;
+    // Runs a chain for the running thread; the answer comes now or through evaluate().
+    void runChain(ThreadRecord& t, SendChain chain);
+    void runHostChain(SendChain chain);
+    // A window-manager message nobody waits for (e.g. activation after a process died).
+    void notifySystem(WindowHandle hwnd, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+
+    void threadEnded(ThreadRecord& t);
+    void windowDestroyed(WindowHandle hwnd);
+
+private:
+    void advance(std::uint64_t chainId);
+    std::vector<std::uint8_t> deliverIncoming(ThreadRecord& t);
+    bool completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result);
+    void answer(const SentMessage& m, std::int64_t result);
+    bool enqueueSent(ThreadRecord& r, SentMessage m);
+    std::uint32_t enqueuePost(const std::string& senderExe, WindowRecord& w, std::uint32_t message,
+                              std::uint64_t wParam, std::int64_t lParam);
+    void traceAnswered(const SentMessage& m, std::int64_t result);
+    std::optional<std::vector<std::uint8_t>> evaluateContinue(ThreadRecord& t);
+    std::optional<std::vector<std::uint8_t>> evaluateQueue(ThreadRecord& t);
+    std::vector<std::uint8_t> frame(ThreadRecord& t, const protocol::Delivery& d) const;
+
+    KernelState& m_k;
+};
+
+}  // namespace unitkernel

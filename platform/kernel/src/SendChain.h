@@ -1,0 +1,57 @@
+// An outgoing send in progress: the messages a call delivers one after the other (one for
+// SendMessage, one per top-level window for a broadcast, the activation pair of a foreground
+// change ...), on behalf of a thread or of the host.
+#pragma once
+
+#include "kernel/KernelTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace unitkernel {
+
+struct ChainStep {
+    WindowHandle hwnd = 0;
+    std::uint32_t message = 0;
+    std::uint64_t wParam = 0;
+    std::int64_t lParam = 0;
+    bool wait = true;     // false: queued for other threads without waiting (notify)
+    bool system = false;  // from the window manager; not traced
+    bool copyData = false;
+    std::uint64_t dwData = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> data;
+    // Run just before this step is delivered (e.g. removing a window after its WM_NCDESTROY
+    // step was the last). Return false to skip the step.
+    std::function<bool()> before;
+};
+
+enum class ChainState {
+    Advancing,
+    Waiting,        // for another thread's answer
+    SelfPending,    // the next step is for the sender's own thread
+    SelfDelivered,  // the sender handles its own step
+    Done,
+};
+
+struct SendChain {
+    std::uint64_t id = 0;
+    ThreadId sender = 0;  // 0: the host
+    std::string senderExe;
+    std::vector<ChainStep> steps;
+    std::size_t next = 0;
+    ChainState state = ChainState::Advancing;
+    std::int64_t lastResult = 0;
+    std::uint32_t error = 0;
+    std::uint32_t timeoutMs = 0xFFFFFFFFu;
+    std::uint64_t timeoutEvent = 0;
+    std::uint64_t waitingFor = 0;  // id of the sent message being waited for
+    // Computes the call's result when all steps are done (default: the last step's result).
+    std::function<std::int64_t(SendChain&)> finish;
+    // Host chains: called with the result.
+    std::function<void(std::int64_t)> onDone;
+};
+
+}  // namespace unitkernel

@@ -1,0 +1,613 @@
+#include "WindowManager.h"
+
+#include "KernelState.h"
+#include "MessageRouter.h"
+#include "TimerTable.h"
+#include "WindowTable.h"
+
+#include <ce/winbase.h>
+#include <ce/winuser.h>
+
+#include <algorithm>
+
+namespace unitkernel {
+
+namespace p = protocol;
+
+namespace {
+
+constexpr std::uint32_t kErrorTopLevelWithChild = 1406;  // ERROR_TLW_WITH_WSCHILD
+constexpr std::size_t kWindowsPerProcess = 10000;
+
+bool activatingShow(int command)
+{
+    return command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED || command == SW_SHOW || command == SW_RESTORE ||
+           command == 10 /* SW_SHOWDEFAULT */;
+}
+
+bool contains(const std::vector<WindowHandle>& list, WindowHandle h)
+{
+    return std::find(list.begin(), list.end(), h) != list.end();
+}
+
+}  // namespace
+
+ChainStep WindowManager::systemStep(WindowHandle h, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
+{
+    ChainStep s;
+    s.hwnd = h;
+    s.message = message;
+    s.wParam = wParam;
+    s.lParam = lParam;
+    s.wait = true;
+    s.system = true;
+    return s;
+}
+
+void WindowManager::runSteps(ThreadRecord& t, std::vector<ChainStep> steps, std::int64_t result, std::uint32_t error)
+{
+    SendChain chain;
+    chain.steps = std::move(steps);
+    chain.timeoutMs = MessageRouter::kSystemTimeoutMs;
+    chain.finish = [result, error](SendChain& c) {
+        c.error = error;
+        return result;
+    };
+    m_k.router().runChain(t, std::move(chain));
+}
+
+// ---- activation ----
+
+WindowHandle WindowManager::nextActivatable(const std::vector<WindowHandle>& excluded) const
+{
+    for (WindowHandle h : m_k.windows().topLevel()) {
+        const WindowRecord* w = m_k.windows().get(h);
+        if (w == nullptr || w->destroying || contains(excluded, h))
+            continue;
+        if ((w->style & WS_VISIBLE) == 0 || (w->exStyle & WS_EX_NOACTIVATE))
+            continue;
+        return h;
+    }
+    return 0;
+}
+
+void WindowManager::activate(WindowHandle top, std::vector<ChainStep>& steps, bool raise)
+{
+    WindowHandle old = m_foreground;
+    if (top != 0 && raise)
+        m_k.windows().bringToTop(top);
+    if (old == top)
+        return;
+    m_foreground = top;
+    if (top != 0)
+        m_k.trace("foreground " + m_k.windows().label(top));
+    if (old != 0 && m_k.windows().get(old))
+        steps.push_back(systemStep(old, WM_ACTIVATE, WA_INACTIVE, static_cast<std::int64_t>(top)));
+    if (top != 0)
+        steps.push_back(systemStep(top, WM_ACTIVATE, WA_ACTIVE, static_cast<std::int64_t>(old)));
+}
+
+void WindowManager::activateRequest(ThreadRecord& t, WindowHandle h, bool activeOnly)
+{
+    WindowHandle top = m_k.windows().topLevelOf(h);
+    WindowRecord* w = m_k.windows().get(top);
+    if (w == nullptr || (activeOnly && w->thread != t.id)) {
+        runSteps(t, {}, 0, ERROR_INVALID_WINDOW_HANDLE);
+        return;
+    }
+    WindowHandle old = m_foreground;
+    std::vector<ChainStep> steps;
+    activate(top, steps);
+    std::int64_t result = activeOnly ? static_cast<std::int64_t>(old) : 1;
+    runSteps(t, std::move(steps), result);
+}
+
+// ---- visibility and state ----
+
+void WindowManager::setVisible(WindowRecord& w, bool visible)
+{
+    bool was = (w.style & WS_VISIBLE) != 0;
+    if (was == visible)
+        return;
+    if (visible)
+        w.style |= WS_VISIBLE;
+    else
+        w.style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
+    m_k.trace(std::string(visible ? "show " : "hide ") + m_k.windows().label(w.handle));
+}
+
+bool WindowManager::show(WindowRecord& w, int command, std::vector<ChainStep>& steps)
+{
+    bool was = (w.style & WS_VISIBLE) != 0;
+    bool visible = command != SW_HIDE;
+    if (was != visible)
+        steps.push_back(systemStep(w.handle, WM_SHOWWINDOW, visible ? 1 : 0, 0));
+    setVisible(w, visible);
+    if (!visible) {
+        if (m_foreground == w.handle) {
+            WindowHandle next = nextActivatable({w.handle});
+            activate(next, steps);
+        }
+        return was;
+    }
+    bool topLevel = !w.isChild();
+    if (topLevel && activatingShow(command) && (w.exStyle & WS_EX_NOACTIVATE) == 0)
+        activate(w.handle, steps);
+    return was;
+}
+
+bool WindowManager::enable(WindowRecord& w, bool on, std::vector<ChainStep>& steps)
+{
+    bool wasDisabled = (w.style & WS_DISABLED) != 0;
+    if (wasDisabled == !on)
+        return wasDisabled;
+    if (on)
+        w.style &= ~static_cast<std::uint32_t>(WS_DISABLED);
+    else
+        w.style |= WS_DISABLED;
+    m_k.trace(std::string(on ? "enable " : "disable ") + m_k.windows().label(w.handle));
+    steps.push_back(systemStep(w.handle, WM_ENABLE, on ? 1 : 0, 0));
+    return wasDisabled;
+}
+
+// ---- creation and destruction ----
+
+void WindowManager::create(ThreadRecord& t, const p::CreateWindowRequest& r)
+{
+    p::CreateWindowReply reply;
+    WindowHandle parent = r.parent == kDesktop ? 0 : r.parent;
+    bool child = (r.style & WS_CHILD) != 0;
+    WindowRecord* parentRecord = parent ? m_k.windows().get(parent) : nullptr;
+    std::size_t owned = m_k.windows().countOf(t.process->id);
+    if (r.className.empty()) {
+        reply.error = ERROR_CANNOT_FIND_WND_CLASS;
+    } else if (child && parentRecord == nullptr) {
+        reply.error = parent ? ERROR_INVALID_WINDOW_HANDLE : kErrorTopLevelWithChild;
+    } else if (!child && parent && parentRecord == nullptr) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+    } else if (owned >= kWindowsPerProcess) {
+        reply.error = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    if (reply.error != 0) {
+        t.pendingReply = p::encodeFrame(reply);
+        return;
+    }
+    std::uint32_t exStyle = child ? (r.exStyle & ~static_cast<std::uint32_t>(WS_EX_TOPMOST)) : r.exStyle;
+    WindowRecord& w = m_k.windows().create(child ? parent : 0, exStyle);
+    w.process = t.process->id;
+    w.thread = t.id;
+    w.className = r.className;
+    w.title = r.title;
+    w.style = r.style & ~static_cast<std::uint32_t>(WS_VISIBLE);  // shown after WM_CREATE
+    w.owner = child ? 0 : parent;
+    w.id = child ? r.menu : 0;
+    std::int32_t x = r.x, y = r.y, cx = r.width, cy = r.height;
+    if (x == CW_USEDEFAULT) {
+        x = 0;
+        y = 0;
+    }
+    if (cx == CW_USEDEFAULT) {
+        cx = child ? 0 : m_k.config().screenWidth;
+        cy = child ? 0 : m_k.config().screenHeight;
+    }
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+    std::int32_t ox = child ? parentRecord->rect.left : 0;
+    std::int32_t oy = child ? parentRecord->rect.top : 0;
+    w.rect = Rect{ox + x, oy + y, ox + x + cx, oy + y + cy};
+    m_k.trace("window+ " + t.process->exe + " " + m_k.windows().label(w.handle) +
+              " class=" + TraceLog::quote(w.className));
+    reply.hwnd = w.handle;
+    reply.x = x;
+    reply.y = y;
+    reply.width = cx;
+    reply.height = cy;
+    t.pendingReply = p::encodeFrame(reply);
+}
+
+void WindowManager::destroy(ThreadRecord& t, WindowHandle h)
+{
+    WindowRecord* w = m_k.windows().get(h);
+    if (w == nullptr || w->destroying) {
+        runSteps(t, {}, 0, ERROR_INVALID_WINDOW_HANDLE);
+        return;
+    }
+    if (w->thread != t.id) {
+        runSteps(t, {}, 0, ERROR_ACCESS_DENIED);
+        return;
+    }
+    std::vector<WindowHandle> list = m_k.windows().subtree(h);
+    std::vector<ChainStep> steps;
+    for (WindowHandle x : list) {
+        WindowRecord* r = m_k.windows().get(x);
+        r->destroying = true;
+        m_k.timers().windowDestroyed(x);
+    }
+    w->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
+    if (contains(list, m_foreground))
+        activate(nextActivatable(list), steps);
+    if (contains(list, m_capture)) {
+        steps.push_back(systemStep(m_capture, WM_CAPTURECHANGED, 0, 0));
+        m_capture = 0;
+    }
+    for (WindowHandle x : list)
+        steps.push_back(systemStep(x, WM_DESTROY, 0, 0));
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        steps.push_back(systemStep(*it, WM_NCDESTROY, 0, 0));
+    SendChain chain;
+    chain.steps = std::move(steps);
+    chain.timeoutMs = MessageRouter::kSystemTimeoutMs;
+    chain.finish = [this, list](SendChain&) {
+        removeWindows(list, false);
+        return std::int64_t{1};
+    };
+    m_k.router().runChain(t, std::move(chain));
+}
+
+void WindowManager::removeWindows(const std::vector<WindowHandle>& list, bool moveActivation)
+{
+    for (WindowHandle h : list) {
+        if (WindowRecord* w = m_k.windows().get(h))
+            w->destroying = true;
+    }
+    if (moveActivation && contains(list, m_foreground)) {
+        WindowHandle next = nextActivatable(list);
+        m_foreground = next;
+        if (next != 0) {
+            m_k.windows().bringToTop(next);
+            m_k.trace("foreground " + m_k.windows().label(next));
+            m_k.router().notifySystem(next, WM_ACTIVATE, WA_ACTIVE, 0);
+        }
+    } else if (contains(list, m_foreground)) {
+        m_foreground = 0;
+    }
+    if (contains(list, m_capture))
+        m_capture = 0;
+    for (auto& [id, t] : m_k.threads()) {
+        if (contains(list, t->focus))
+            t->focus = 0;
+    }
+    for (WindowHandle h : list) {
+        if (m_k.windows().get(h) == nullptr)
+            continue;
+        m_k.trace("window- " + m_k.windows().label(h));
+        m_k.router().windowDestroyed(h);
+        m_k.windows().remove(h);
+        for (auto& module : m_k.modules())
+            module->windowDestroyed(m_k.facade(), h);
+    }
+}
+
+void WindowManager::destroyProcessWindows(ProcessRecord& proc)
+{
+    std::vector<WindowHandle> list;
+    // Top-level windows of the process with everything in them, and the process's child
+    // windows inside other processes' windows.
+    std::vector<WindowHandle> all;
+    for (WindowHandle h : m_k.windows().topLevel()) {
+        auto sub = m_k.windows().subtree(h);
+        all.insert(all.end(), sub.begin(), sub.end());
+    }
+    for (WindowHandle h : all) {
+        WindowRecord* w = m_k.windows().get(h);
+        if (w && w->process == proc.id && !contains(list, h)) {
+            for (WindowHandle s : m_k.windows().subtree(h)) {
+                if (!contains(list, s))
+                    list.push_back(s);
+            }
+        }
+    }
+    removeWindows(list, true);
+}
+
+void WindowManager::destroyThreadWindows(ThreadRecord& t)
+{
+    std::vector<WindowHandle> list;
+    std::vector<WindowHandle> all;
+    for (WindowHandle h : m_k.windows().topLevel()) {
+        auto sub = m_k.windows().subtree(h);
+        all.insert(all.end(), sub.begin(), sub.end());
+    }
+    for (WindowHandle h : all) {
+        WindowRecord* w = m_k.windows().get(h);
+        if (w && w->thread == t.id && !contains(list, h)) {
+            for (WindowHandle s : m_k.windows().subtree(h)) {
+                if (!contains(list, s))
+                    list.push_back(s);
+            }
+        }
+    }
+    removeWindows(list, true);
+}
+
+// ---- queries ----
+
+void WindowManager::info(ThreadRecord& t, WindowHandle h)
+{
+    p::WindowInfoReply reply;
+    if (h == kDesktop) {
+        reply.exists = true;
+        reply.visible = true;
+        reply.style = WS_VISIBLE;
+        reply.right = m_k.config().screenWidth;
+        reply.bottom = m_k.config().screenHeight;
+        reply.className = "#32769";
+    } else if (const WindowRecord* w = m_k.windows().get(h)) {
+        reply.exists = true;
+        reply.parent = w->parent ? w->parent : w->owner;
+        reply.processId = w->process;
+        reply.threadId = w->thread;
+        reply.style = w->style;
+        reply.exStyle = w->exStyle;
+        reply.id = w->id;
+        reply.left = w->rect.left;
+        reply.top = w->rect.top;
+        reply.right = w->rect.right;
+        reply.bottom = w->rect.bottom;
+        reply.visible = m_k.windows().isVisible(*w);
+        reply.className = w->className;
+        reply.title = w->title;
+    } else {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+    }
+    t.pendingReply = p::encodeFrame(reply);
+}
+
+void WindowManager::related(ThreadRecord& t, WindowHandle h, std::uint32_t relation)
+{
+    p::RelatedWindowReply reply;
+    const WindowTable& table = m_k.windows();
+    const WindowRecord* w = table.get(h);
+    if (relation <= GW_CHILD && w == nullptr) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+    } else if (relation <= GW_HWNDPREV) {
+        std::vector<WindowHandle> list = table.siblingsOf(*w);
+        auto it = std::find(list.begin(), list.end(), h);
+        if (relation == GW_HWNDFIRST)
+            reply.hwnd = list.empty() ? 0 : list.front();
+        else if (relation == GW_HWNDLAST)
+            reply.hwnd = list.empty() ? 0 : list.back();
+        else if (relation == GW_HWNDNEXT)
+            reply.hwnd = (it != list.end() && it + 1 != list.end()) ? *(it + 1) : 0;
+        else
+            reply.hwnd = (it != list.end() && it != list.begin()) ? *(it - 1) : 0;
+    } else if (relation == GW_OWNER) {
+        reply.hwnd = w->owner;
+    } else if (relation == GW_CHILD) {
+        reply.hwnd = w->children.empty() ? 0 : w->children.front();
+    } else if (relation == 6) {
+        reply.hwnd = m_foreground;
+    } else if (relation == 7) {
+        const WindowRecord* fg = table.get(m_foreground);
+        reply.hwnd = fg && fg->thread == t.id ? m_foreground : 0;
+    } else if (relation == 8) {
+        reply.hwnd = t.focus;
+    } else if (relation == 9) {
+        reply.hwnd = m_capture;
+    } else {
+        reply.hwnd = kDesktop;
+    }
+    t.pendingReply = p::encodeFrame(reply);
+}
+
+// ---- changes ----
+
+void WindowManager::setText(WindowHandle h, const std::string& text, p::SetWindowTextReply& reply)
+{
+    WindowRecord* w = m_k.windows().get(h);
+    if (w == nullptr) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+        return;
+    }
+    reply.ok = true;
+    if (w->title == text)
+        return;
+    std::string old = w->title;
+    w->title = text;
+    m_k.trace("title " + TraceLog::quote(old) + " -> " + TraceLog::quote(text));
+}
+
+void WindowManager::setLong(const p::SetWindowLongRequest& r, p::SetWindowLongReply& reply)
+{
+    WindowRecord* w = m_k.windows().get(r.hwnd);
+    if (w == nullptr) {
+        reply.error = ERROR_INVALID_WINDOW_HANDLE;
+        return;
+    }
+    auto value = static_cast<std::uint32_t>(r.value);
+    reply.ok = true;
+    if (r.index == GWL_STYLE) {
+        reply.previous = static_cast<std::int32_t>(w->style);
+        bool wasVisible = (w->style & WS_VISIBLE) != 0;
+        bool wasDisabled = (w->style & WS_DISABLED) != 0;
+        w->style = value;
+        bool visible = (value & WS_VISIBLE) != 0;
+        bool disabled = (value & WS_DISABLED) != 0;
+        if (wasVisible != visible)
+            m_k.trace(std::string(visible ? "show " : "hide ") + m_k.windows().label(w->handle));
+        if (wasDisabled != disabled)
+            m_k.trace(std::string(disabled ? "disable " : "enable ") + m_k.windows().label(w->handle));
+    } else if (r.index == GWL_EXSTYLE) {
+        reply.previous = static_cast<std::int32_t>(w->exStyle);
+        bool topmost = (value & WS_EX_TOPMOST) != 0;
+        bool wasTopmost = (w->exStyle & WS_EX_TOPMOST) != 0;
+        w->exStyle = value & ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
+        if (w->isChild())
+            return;
+        if (topmost != wasTopmost)
+            m_k.windows().setTopmost(w->handle, topmost);
+        else if (topmost)
+            w->exStyle |= WS_EX_TOPMOST;
+    } else if (r.index == GWL_ID) {
+        reply.previous = static_cast<std::int64_t>(w->id);
+        w->id = static_cast<std::uint64_t>(r.value);
+    } else {
+        reply.ok = false;
+        reply.error = ERROR_INVALID_PARAMETER;
+    }
+}
+
+void WindowManager::setPos(ThreadRecord& t, const p::SetWindowPosRequest& r)
+{
+    WindowRecord* w = m_k.windows().get(r.hwnd);
+    WindowTable& table = m_k.windows();
+    bool special = r.insertAfter == WindowTable::kTop || r.insertAfter == WindowTable::kBottom ||
+                   r.insertAfter == WindowTable::kTopmost || r.insertAfter == WindowTable::kNoTopmost;
+    if (w == nullptr || (!(r.flags & SWP_NOZORDER) && !special && table.get(r.insertAfter) == nullptr)) {
+        runSteps(t, {}, 0, ERROR_INVALID_WINDOW_HANDLE);
+        return;
+    }
+    std::vector<ChainStep> steps;
+    WindowHandle h = w->handle;
+    if (!(r.flags & SWP_NOZORDER)) {
+        if (r.insertAfter == WindowTable::kTop)
+            table.bringToTop(h);
+        else if (r.insertAfter == WindowTable::kBottom)
+            table.sendToBottom(h);
+        else if (r.insertAfter == WindowTable::kTopmost)
+            table.setTopmost(h, true);
+        else if (r.insertAfter == WindowTable::kNoTopmost)
+            table.setTopmost(h, false);
+        else
+            table.placeAfter(h, r.insertAfter);
+    }
+    const WindowRecord* parent = w->parent ? table.get(w->parent) : nullptr;
+    std::int32_t ox = parent ? parent->rect.left : 0;
+    std::int32_t oy = parent ? parent->rect.top : 0;
+    if (!(r.flags & SWP_NOMOVE)) {
+        std::int32_t dx = ox + r.x - w->rect.left;
+        std::int32_t dy = oy + r.y - w->rect.top;
+        if (dx != 0 || dy != 0) {
+            table.offset(h, dx, dy);
+            steps.push_back(systemStep(h, WM_MOVE, 0, MAKELPARAM(r.x, r.y)));
+        }
+    }
+    if (!(r.flags & SWP_NOSIZE)) {
+        std::int32_t cx = std::max(r.cx, 0);
+        std::int32_t cy = std::max(r.cy, 0);
+        if (cx != w->rect.width() || cy != w->rect.height()) {
+            w->rect.right = w->rect.left + cx;
+            w->rect.bottom = w->rect.top + cy;
+            steps.push_back(systemStep(h, WM_SIZE, 0, MAKELPARAM(cx, cy)));
+        }
+    }
+    if (r.flags & SWP_SHOWWINDOW)
+        setVisible(*w, true);
+    if (r.flags & SWP_HIDEWINDOW) {
+        setVisible(*w, false);
+        if (m_foreground == h)
+            activate(nextActivatable({h}), steps);
+    }
+    if (!(r.flags & SWP_NOACTIVATE) && !w->isChild() && (w->style & WS_VISIBLE) &&
+        (w->exStyle & WS_EX_NOACTIVATE) == 0)
+        activate(h, steps, (r.flags & SWP_NOZORDER) != 0 ? false : r.insertAfter == WindowTable::kTop);
+    runSteps(t, std::move(steps), 1);
+}
+
+void WindowManager::setFocus(ThreadRecord& t, WindowHandle h)
+{
+    WindowRecord* w = h ? m_k.windows().get(h) : nullptr;
+    if (h != 0 && (w == nullptr || w->thread != t.id)) {
+        runSteps(t, {}, 0, w ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return;
+    }
+    WindowHandle old = t.focus;
+    std::vector<ChainStep> steps;
+    if (old != h) {
+        t.focus = h;
+        if (old != 0 && m_k.windows().get(old))
+            steps.push_back(systemStep(old, WM_KILLFOCUS, h, 0));
+        if (h != 0)
+            steps.push_back(systemStep(h, WM_SETFOCUS, old, 0));
+    }
+    runSteps(t, std::move(steps), static_cast<std::int64_t>(old));
+}
+
+void WindowManager::setCapture(ThreadRecord& t, WindowHandle h, bool release)
+{
+    WindowRecord* w = release ? nullptr : m_k.windows().get(h);
+    if (!release && (w == nullptr || w->thread != t.id)) {
+        runSteps(t, {}, 0, ERROR_INVALID_WINDOW_HANDLE);
+        return;
+    }
+    WindowHandle old = m_capture;
+    WindowHandle next = release ? 0 : h;
+    std::vector<ChainStep> steps;
+    if (old != next) {
+        m_capture = next;
+        if (old != 0 && m_k.windows().get(old))
+            steps.push_back(systemStep(old, WM_CAPTURECHANGED, 0, static_cast<std::int64_t>(next)));
+    }
+    runSteps(t, std::move(steps), release ? 1 : static_cast<std::int64_t>(old));
+}
+
+// ---- requests ----
+
+void WindowManager::registerHandlers()
+{
+    KernelState& k = m_k;
+    k.on<p::CreateWindowRequest>([this](RequestContext& c, const p::CreateWindowRequest& r) { create(c.thread(), r); });
+    k.on<p::DestroyWindowRequest>(
+        [this](RequestContext& c, const p::DestroyWindowRequest& r) { destroy(c.thread(), r.hwnd); });
+    k.on<p::WindowInfoRequest>([this](RequestContext& c, const p::WindowInfoRequest& r) { info(c.thread(), r.hwnd); });
+    k.on<p::RelatedWindowRequest>(
+        [this](RequestContext& c, const p::RelatedWindowRequest& r) { related(c.thread(), r.hwnd, r.relation); });
+    k.on<p::FindWindowRequest>([&k](RequestContext& c, const p::FindWindowRequest& r) {
+        p::FindWindowReply reply;
+        reply.hwnd = k.windows().find(r.hasClass ? &r.className : nullptr, r.hasTitle ? &r.title : nullptr);
+        if (reply.hwnd == 0)
+            reply.error = ERROR_FILE_NOT_FOUND;
+        c.reply(reply);
+    });
+    k.on<p::EnumWindowsRequest>([&k](RequestContext& c, const p::EnumWindowsRequest&) {
+        p::EnumWindowsReply reply;
+        for (WindowHandle h : k.windows().topLevel()) {
+            if (!k.windows().get(h)->destroying)
+                reply.hwnds.push_back(h);
+        }
+        c.reply(reply);
+    });
+    k.on<p::SetWindowTextRequest>([this](RequestContext& c, const p::SetWindowTextRequest& r) {
+        p::SetWindowTextReply reply;
+        setText(r.hwnd, r.text, reply);
+        c.reply(reply);
+    });
+    k.on<p::SetWindowLongRequest>([this](RequestContext& c, const p::SetWindowLongRequest& r) {
+        p::SetWindowLongReply reply;
+        setLong(r, reply);
+        c.reply(reply);
+    });
+    k.on<p::SetWindowPosRequest>([this](RequestContext& c, const p::SetWindowPosRequest& r) { setPos(c.thread(), r); });
+    k.on<p::ShowWindowRequest>([this, &k](RequestContext& c, const p::ShowWindowRequest& r) {
+        WindowRecord* w = k.windows().get(r.hwnd);
+        if (w == nullptr) {
+            runSteps(c.thread(), {}, 0, ERROR_INVALID_WINDOW_HANDLE);
+            return;
+        }
+        std::vector<ChainStep> steps;
+        bool was = show(*w, r.command, steps);
+        runSteps(c.thread(), std::move(steps), was ? 1 : 0);
+    });
+    k.on<p::EnableWindowRequest>([this, &k](RequestContext& c, const p::EnableWindowRequest& r) {
+        WindowRecord* w = k.windows().get(r.hwnd);
+        if (w == nullptr) {
+            runSteps(c.thread(), {}, 0, ERROR_INVALID_WINDOW_HANDLE);
+            return;
+        }
+        std::vector<ChainStep> steps;
+        bool wasDisabled = enable(*w, r.enable, steps);
+        runSteps(c.thread(), std::move(steps), wasDisabled ? 1 : 0);
+    });
+    k.on<p::ActivateRequest>(
+        [this](RequestContext& c, const p::ActivateRequest& r) { activateRequest(c.thread(), r.hwnd, r.kind == 1); });
+    k.on<p::SetFocusRequest>([this](RequestContext& c, const p::SetFocusRequest& r) { setFocus(c.thread(), r.hwnd); });
+    k.on<p::CaptureRequest>(
+        [this](RequestContext& c, const p::CaptureRequest& r) { setCapture(c.thread(), r.hwnd, r.op == 1); });
+    k.on<p::WindowFromPointRequest>([&k](RequestContext& c, const p::WindowFromPointRequest& r) {
+        p::WindowFromPointReply reply;
+        reply.hwnd = k.windows().fromPoint(r.x, r.y);
+        c.reply(reply);
+    });
+}
+
+}  // namespace unitkernel

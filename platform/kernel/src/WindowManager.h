@@ -1,0 +1,66 @@
+// The window manager's operations: creation and destruction, visibility, placement, z-order,
+// activation, focus and capture. Operations a thread calls produce the notifications (WM_ACTIVATE,
+// WM_SHOWWINDOW, WM_DESTROY ...) as steps of a send chain run on the caller's behalf, so they
+// arrive in order and same-thread ones are dispatched before the call returns.
+#pragma once
+
+#include "SendChain.h"
+#include "WindowRecord.h"
+
+#include <protocol/Messages.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace unitkernel {
+
+class KernelState;
+struct ProcessRecord;
+struct ThreadRecord;
+
+class WindowManager {
+public:
+    static constexpr WindowHandle kDesktop = 0x10;
+
+    explicit WindowManager(KernelState& k) : m_k(k) {}
+    void registerHandlers();
+
+    WindowHandle foreground() const { return m_foreground; }
+    WindowHandle capture() const { return m_capture; }
+
+    // Windows of an ended process or thread vanish at once, without messages.
+    void destroyProcessWindows(ProcessRecord& p);
+    void destroyThreadWindows(ThreadRecord& t);
+
+    // Operations (also used by the host API); the notifications are appended to `steps`.
+    bool show(WindowRecord& w, int command, std::vector<ChainStep>& steps);
+    // `raise`: also bring it to the top of its band (not when the caller placed it itself).
+    void activate(WindowHandle top, std::vector<ChainStep>& steps, bool raise = true);
+    bool enable(WindowRecord& w, bool enable, std::vector<ChainStep>& steps);
+
+private:
+    void create(ThreadRecord& t, const protocol::CreateWindowRequest& r);
+    void destroy(ThreadRecord& t, WindowHandle h);
+    void info(ThreadRecord& t, WindowHandle h);
+    void related(ThreadRecord& t, WindowHandle h, std::uint32_t relation);
+    void setText(WindowHandle h, const std::string& text, protocol::SetWindowTextReply& reply);
+    void setLong(const protocol::SetWindowLongRequest& r, protocol::SetWindowLongReply& reply);
+    void setPos(ThreadRecord& t, const protocol::SetWindowPosRequest& r);
+    void setFocus(ThreadRecord& t, WindowHandle h);
+    void setCapture(ThreadRecord& t, WindowHandle h, bool release);
+    void activateRequest(ThreadRecord& t, WindowHandle h, bool activeOnly);
+
+    // The window that takes over activation when `leaving` (and `excluded`) go away.
+    WindowHandle nextActivatable(const std::vector<WindowHandle>& excluded) const;
+    void setVisible(WindowRecord& w, bool visible);
+    // Removes windows silently (pre-order list), moving activation if needed.
+    void removeWindows(const std::vector<WindowHandle>& list, bool moveActivation);
+    void runSteps(ThreadRecord& t, std::vector<ChainStep> steps, std::int64_t result, std::uint32_t error = 0);
+    static ChainStep systemStep(WindowHandle h, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+
+    KernelState& m_k;
+    WindowHandle m_foreground = 0;
+    WindowHandle m_capture = 0;
+};
+
+}  // namespace unitkernel

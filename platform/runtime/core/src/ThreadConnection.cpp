@@ -1,0 +1,180 @@
+#include "ThreadConnection.h"
+
+#include "ProcessContext.h"
+#include "runtime/KernelLink.h"
+
+#include <ce/winbase.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace ceruntime {
+
+namespace {
+
+thread_local ThreadConnection* t_connection = nullptr;
+
+[[noreturn]] void lostKernel(const char* what)
+{
+    std::fprintf(stderr, "%s: lost the unit kernel (%s)\n", ProcessContext::get().exeName.c_str(), what);
+    std::fflush(stderr);
+    _exit(112);
+}
+
+}  // namespace
+
+ThreadConnection* ThreadConnection::current() { return t_connection; }
+
+void ThreadConnection::setCurrent(ThreadConnection* conn) { t_connection = conn; }
+
+ThreadConnection* ThreadConnection::open(std::uint64_t threadSerial, protocol::HelloReply& hello)
+{
+    ProcessContext& ctx = ProcessContext::get();
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (ctx.socketPath.empty() || ctx.socketPath.size() >= sizeof addr.sun_path)
+        return nullptr;
+    std::strcpy(addr.sun_path, ctx.socketPath.c_str());
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto* conn = new ThreadConnection(fd);
+    protocol::HelloRequest request;
+    request.token = ctx.token;
+    request.threadSerial = threadSerial;
+    std::vector<std::uint8_t> payload;
+    if (!conn->call(protocol::encodeFrame(request), protocol::Op::Hello, payload) ||
+        !protocol::decodePayload(payload, hello)) {
+        delete conn;
+        return nullptr;
+    }
+    conn->threadId = hello.threadId;
+    return conn;
+}
+
+ThreadConnection::~ThreadConnection() { close(); }
+
+void ThreadConnection::close()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+bool ThreadConnection::writeAll(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::send(m_fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+bool ThreadConnection::fill()
+{
+    if (m_inPos == m_in.size()) {
+        m_in.clear();
+        m_inPos = 0;
+    }
+    std::size_t old = m_in.size();
+    m_in.resize(old + 65536);
+    for (;;) {
+        ssize_t r = ::recv(m_fd, m_in.data() + old, 65536, 0);
+        if (r > 0) {
+            m_in.resize(old + static_cast<std::size_t>(r));
+            return true;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        m_in.resize(old);
+        return false;
+    }
+}
+
+bool ThreadConnection::readExact(std::uint8_t* out, std::size_t n)
+{
+    std::size_t done = 0;
+    while (done < n) {
+        if (m_inPos == m_in.size() && !fill())
+            return false;
+        std::size_t take = std::min(n - done, m_in.size() - m_inPos);
+        std::memcpy(out + done, m_in.data() + m_inPos, take);
+        m_inPos += take;
+        done += take;
+    }
+    return true;
+}
+
+bool ThreadConnection::call(const std::vector<std::uint8_t>& request, protocol::Op op, std::vector<std::uint8_t>& payload)
+{
+    if (m_fd < 0)
+        return false;
+    // Whatever the program printed goes to the debug log before the kernel handles this request.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (!writeAll(request)) {
+        if (op == protocol::Op::Hello)
+            return false;
+        lostKernel("write");
+    }
+    std::uint8_t header[protocol::FrameHeader::kSize];
+    if (!readExact(header, sizeof header)) {
+        if (op == protocol::Op::Hello)
+            return false;
+        lostKernel("read");
+    }
+    auto h = protocol::FrameHeader::read(std::span<const std::uint8_t>(header, sizeof header));
+    if (!h || h->op != static_cast<std::uint16_t>(op))
+        lostKernel("unexpected reply");
+    payload.resize(h->length);
+    if (!readExact(payload.data(), payload.size()))
+        lostKernel("read");
+    return true;
+}
+
+void ThreadConnection::sendOnly(const std::vector<std::uint8_t>& request)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (m_fd >= 0)
+        writeAll(request);
+}
+
+// ---- KernelLink ----
+
+bool connected() { return t_connection != nullptr; }
+
+bool callFrame(const std::vector<std::uint8_t>& request, protocol::Op op, std::vector<std::uint8_t>& payload)
+{
+    ThreadConnection* conn = t_connection;
+    if (conn == nullptr) {
+        SetLastError(ERROR_NOT_READY);
+        return false;
+    }
+    return conn->call(request, op, payload);
+}
+
+void sendOnly(const std::vector<std::uint8_t>& request)
+{
+    if (ThreadConnection* conn = t_connection)
+        conn->sendOnly(request);
+}
+
+}  // namespace ceruntime

@@ -1,0 +1,81 @@
+// Small parts of the kernel on their own: the civil clock, message names, trace quoting and
+// the order of due events.
+#include "CivilTime.h"
+#include "DueEvents.h"
+#include "MessageNames.h"
+#include "TraceLog.h"
+
+#include <gtest/gtest.h>
+
+using namespace unitkernel;
+
+TEST(CivilTime, ConvertsBothWaysWithTheDayOfTheWeek)
+{
+    struct Case {
+        LocalTime t;
+        std::uint16_t dayOfWeek;
+    };
+    const Case cases[] = {
+        {{1970, 1, 0, 1, 0, 0, 0, 0}, 4},          // a Thursday
+        {{2000, 2, 0, 29, 23, 59, 59, 999}, 2},    // leap day, a Tuesday
+        {{2024, 12, 0, 31, 12, 30, 0, 5}, 2},
+        {{1601, 1, 0, 1, 0, 0, 0, 0}, 1},          // the earliest SYSTEMTIME, a Monday
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CivilTime::valid(c.t));
+        LocalTime back = CivilTime::fromMs(CivilTime::toMs(c.t));
+        EXPECT_EQ(back.year, c.t.year);
+        EXPECT_EQ(back.month, c.t.month);
+        EXPECT_EQ(back.day, c.t.day);
+        EXPECT_EQ(back.hour, c.t.hour);
+        EXPECT_EQ(back.minute, c.t.minute);
+        EXPECT_EQ(back.second, c.t.second);
+        EXPECT_EQ(back.milliseconds, c.t.milliseconds);
+        EXPECT_EQ(back.dayOfWeek, c.dayOfWeek) << c.t.year;
+    }
+    EXPECT_FALSE(CivilTime::valid({2023, 2, 0, 29, 0, 0, 0, 0}));
+    EXPECT_FALSE(CivilTime::valid({2024, 13, 0, 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(CivilTime::valid({2024, 1, 0, 1, 24, 0, 0, 0}));
+}
+
+TEST(MessageNames, RegisteredNamesIgnoreCaseAndStandardOnesHaveTheirWmName)
+{
+    MessageNames names;
+    std::uint32_t a = names.registerName("Wardkeep_BROADCAST");
+    EXPECT_EQ(a, 0xC000u);
+    EXPECT_EQ(names.registerName("WARDKEEP_broadcast"), a);
+    EXPECT_NE(names.registerName("GET_Wardkeep_INFO"), a);
+    EXPECT_EQ(names.nameOf(a), "Wardkeep_BROADCAST");  // as first registered
+    EXPECT_EQ(names.nameOf(0x0010), "WM_CLOSE");
+    EXPECT_EQ(names.nameOf(0x004A), "WM_COPYDATA");
+    EXPECT_EQ(names.nameOf(0x0006), "WM_ACTIVATE");
+    EXPECT_EQ(names.nameOf(1236), "1236");
+    EXPECT_EQ(names.nameOf(0x0400), "1024");
+}
+
+TEST(TraceLog, QuotesTitlesSoEveryEventStaysOnOneLine)
+{
+    EXPECT_EQ(TraceLog::quote("HX_HOMEDECK"), "\"HX_HOMEDECK\"");
+    EXPECT_EQ(TraceLog::quote("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(TraceLog::quote("line\nbreak"), "\"line\\x0abreak\"");
+    EXPECT_EQ(TraceLog::quote("홈"), "\"홈\"");
+    EXPECT_EQ(TraceLog::stamp(42), "      42");
+    EXPECT_EQ(TraceLog::stamp(123456789), "123456789");
+}
+
+TEST(DueEvents, RunInOrderOfTimeThenOfScheduling)
+{
+    DueEvents due;
+    std::vector<int> order;
+    due.schedule(20, [&] { order.push_back(1); });
+    due.schedule(10, [&] { order.push_back(2); });
+    std::uint64_t cancelled = due.schedule(10, [&] { order.push_back(3); });
+    due.schedule(10, [&] { order.push_back(4); });
+    due.cancel(cancelled);
+    EXPECT_EQ(due.nextDue(), 10u);
+    while (auto fn = due.popDue(15))
+        (*fn)();
+    EXPECT_EQ(order, (std::vector<int>{2, 4}));
+    EXPECT_FALSE(due.popDue(19));
+    EXPECT_TRUE(due.popDue(20));
+}

@@ -1,0 +1,129 @@
+#include "Recorder.h"
+
+#include <cstdio>
+
+namespace testclient {
+
+namespace {
+
+const MSG* g_dispatching = nullptr;
+UINT g_first = WM_USER;
+UINT g_last = 0xFFFF;
+bool g_quiet = false;
+
+// Besides the range, the messages the scenarios look at.
+bool recorded(UINT message)
+{
+    if (g_quiet)
+        return false;
+    if (message >= g_first && message <= g_last)
+        return true;
+    switch (message) {
+    case WM_TIMER:
+    case WM_ACTIVATE:
+    case WM_COPYDATA:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_KEYDOWN:
+    case WM_CLOSE:
+    case WM_CAPTURECHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+Reaction g_reaction = nullptr;
+
+std::string titleOf(HWND hwnd)
+{
+    char buf[256] = {};
+    GetWindowText(hwnd, buf, sizeof buf);
+    return buf[0] ? buf : "#" + std::to_string(reinterpret_cast<std::uintptr_t>(hwnd));
+}
+
+LRESULT CALLBACK recorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    bool posted = g_dispatching && g_dispatching->hwnd == hwnd && g_dispatching->message == message &&
+                  g_dispatching->wParam == wParam && g_dispatching->lParam == lParam;
+    if (recorded(message)) {
+        // Window handles are shown by title.
+        std::string w = std::to_string(static_cast<long long>(wParam));
+        std::string l = std::to_string(static_cast<long long>(lParam));
+        if (message == WM_ACTIVATE || message == WM_CAPTURECHANGED)
+            l = lParam ? titleOf(reinterpret_cast<HWND>(lParam)) : "0";
+        if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
+            w = wParam ? titleOf(reinterpret_cast<HWND>(wParam)) : "0";
+        if (message == WM_COPYDATA)
+            l = "cds";
+        log("rec " + titleOf(hwnd) + " " + messageName(message) + " " + (posted ? "posted " : "sent ") + w + " " + l);
+    }
+    if (g_reaction) {
+        bool handled = false;
+        LRESULT r = g_reaction(hwnd, message, wParam, lParam, handled);
+        if (handled)
+            return r;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void log(const std::string& text) { OutputDebugString(text.c_str()); }
+
+void recordOnly(UINT first, UINT last)
+{
+    g_first = first;
+    g_last = last;
+}
+
+void setReaction(Reaction reaction) { g_reaction = reaction; }
+
+void setQuiet(bool quiet) { g_quiet = quiet; }
+
+std::string messageName(UINT message)
+{
+    switch (message) {
+    case WM_TIMER: return "WM_TIMER";
+    case WM_QUIT: return "WM_QUIT";
+    case WM_ACTIVATE: return "WM_ACTIVATE";
+    case WM_SETFOCUS: return "WM_SETFOCUS";
+    case WM_KILLFOCUS: return "WM_KILLFOCUS";
+    case WM_COPYDATA: return "WM_COPYDATA";
+    case WM_MOUSEMOVE: return "WM_MOUSEMOVE";
+    case WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
+    case WM_KEYDOWN: return "WM_KEYDOWN";
+    case WM_CLOSE: return "WM_CLOSE";
+    case WM_DESTROY: return "WM_DESTROY";
+    case WM_NCDESTROY: return "WM_NCDESTROY";
+    case WM_CREATE: return "WM_CREATE";
+    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
+    case WM_CAPTURECHANGED: return "WM_CAPTURECHANGED";
+    default: return std::to_string(message);
+    }
+}
+
+HWND createRecorder(const char* title, DWORD style, HWND parent, DWORD exStyle)
+{
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = recorderProc;
+        wc.lpszClassName = "Recorder";
+        RegisterClass(&wc);
+        registered = true;
+    }
+    return CreateWindowEx(exStyle, "Recorder", title, style, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
+}
+
+int runLoop()
+{
+    MSG msg{};
+    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+        g_dispatching = &msg;
+        DispatchMessage(&msg);
+        g_dispatching = nullptr;
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+}  // namespace testclient
