@@ -4,7 +4,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/build.sh"
-unit="$top/build/bin/unit"
+unit="$top/build/sim/unit"
 root="${UNIT_ROOT_DIR:-$top/unit-root}"
 if [ ! -e "$root/unit.conf" ]; then
   "$unit" init "$root"

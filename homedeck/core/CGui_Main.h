@@ -1,9 +1,10 @@
 // Homedeck's launcher `g_CGui_Main`: the single entry through which every request to show an
 // application goes (ExtProcessing), the navigation start, and the home-screen buttons. It
-// decides which programs close, which start and which come forward.
-//
-// The image list of the home screen (its base class MyImgList) is added with the image table.
+// decides which programs close, which start and which come forward. As the image list of the
+// home screen it loads the image table's bitmaps and owns them for the program's life.
 #pragma once
+
+#include "homescreen/MyImgList.h"
 
 #include <ce/windows.h>
 
@@ -12,7 +13,7 @@
 class CGlobal;
 class IShellSeams;
 
-class CGui_Main {
+class CGui_Main : public MyImgList {
 public:
     explicit CGui_Main(CGlobal& global);
     CGui_Main(const CGui_Main&) = delete;

@@ -56,11 +56,15 @@ TEST_F(Processes, AProgramStartsAnotherAndWaitsForIt)
     run("Spawner.exe", "spawner Child");
     kernel->advance(200);
     EXPECT_EQ(logOf("Spawner.exe"), (Rows{"window at once 0", "spawned 1 found 1", "running 1", "child ended 0 code 0",
-                                          "terminate 1 wait 0", "terminated code 9 again 0", "missing 0 error 2"}));
+                                          "terminate 1 wait 0", "terminated code 9 again 0",
+                                          "foreign program 1 ended 0 thread 1", "missing 0 error 2"}));
     EXPECT_TRUE(traced("start kernel_test_client pid=3 \"receiver Child\""));
     EXPECT_TRUE(traced("window+ kernel_test_client \"Child\" class=\"Recorder\""));
     EXPECT_TRUE(traced("exit kernel_test_client pid=3 code=0"));
     EXPECT_TRUE(traced("exit kernel_test_client pid=5 code=9"));
+    // A program that never connects still starts and ends.
+    EXPECT_TRUE(traced("start true pid=7 \"\""));
+    EXPECT_TRUE(traced("exit true pid=7 code=0"));
 }
 
 TEST_F(Processes, TheHostCanKillAProcess)

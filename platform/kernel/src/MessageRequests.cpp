@@ -14,7 +14,7 @@ namespace p = protocol;
 
 namespace {
 
-constexpr std::uint32_t kErrorMessageSyncOnly = 1159;
+constexpr std::uint32_t kErrorMessageSyncOnly = ERROR_MESSAGE_SYNC_ONLY;
 
 void sendMessage(KernelState& k, RequestContext& ctx, const p::SendMessageRequest& r)
 {
@@ -73,7 +73,7 @@ void setTimer(KernelState& k, RequestContext& ctx, const p::SetTimerRequest& r)
     if (r.hwnd != 0 && (w == nullptr || w->thread != ctx.threadId()))
         reply.error = ERROR_INVALID_WINDOW_HANDLE;
     else if ((reply.id = k.timers().set(ctx.thread(), r.hwnd, r.id, r.elapse, r.proc)) == 0)
-        reply.error = 1816;  // ERROR_NOT_ENOUGH_QUOTA: too many timers
+        reply.error = ERROR_NOT_ENOUGH_QUOTA;  // too many timers
     ctx.reply(reply);
 }
 

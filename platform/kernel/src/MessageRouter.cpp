@@ -16,8 +16,8 @@ namespace p = protocol;
 
 namespace {
 
-constexpr std::uint32_t kErrorMessageSyncOnly = 1159;
-constexpr std::uint32_t kErrorNotEnoughQuota = 1816;
+constexpr std::uint32_t kErrorMessageSyncOnly = ERROR_MESSAGE_SYNC_ONLY;
+constexpr std::uint32_t kErrorNotEnoughQuota = ERROR_NOT_ENOUGH_QUOTA;
 
 std::string hex(const std::vector<std::uint8_t>& bytes)
 {

@@ -249,7 +249,7 @@ void ProcessManager::completeStart(ProcessRecord& p)
             reply.threadHandle = m_k.objects().addHandle(*creator->process, main->object);
         }
         m_k.scheduler().resumeHolder(*creator, protocol::encodeFrame(reply));
-    } else if (m_k.scheduler().hold() == Scheduler::Hold::Start && m_k.scheduler().holdProcess() == p.id) {
+    } else if ((m_k.scheduler().hold() == Scheduler::Hold::Start) && m_k.scheduler().holdProcess() == p.id) {
         m_k.scheduler().releaseHold();
     }
     if (p.onStarted) {
@@ -407,10 +407,12 @@ void ProcessManager::beginEnd(ProcessRecord& p)
     m_k.objects().closeAll(p);
     for (auto& m : m_k.modules())
         m->processEnded(m_k.facade(), p.id);
-    if (wasStarting)
-        completeStart(p);
     if (holdsTurn || !s.turnHeld())
         s.holdForReap(p.id);
+    // A program that ended before it connected still started: its creator goes on once it is
+    // reaped, so its exit is traced first.
+    if (wasStarting)
+        completeStart(p);
 }
 
 void ProcessManager::onPidfd(ProcessRecord& p)

@@ -329,6 +329,9 @@ BOOL CloseHandle(HANDLE handle)
         Unit().mutexHandles.erase(mutex);
         return TRUE;
     }
+    BOOL closed = FALSE;
+    if (Unit().closeOtherObject && Unit().closeOtherObject(handle, closed))
+        return closed;
     --Unit().openProcessHandles;
     return TRUE;
 }
@@ -542,3 +545,13 @@ BOOL RemoveDirectory(LPCSTR devicePath)
     Unit().Record(std::string("rmdir ") + devicePath + (removed ? "" : " (failed)"));
     return removed;
 }
+
+// ---- bitmaps (the launcher is the home screen's image list; the core tests load no image) ----
+
+HBITMAP SHLoadDIBitmap(LPCSTR devicePath)
+{
+    Unit().Record(std::string("load bitmap ") + (devicePath != nullptr ? devicePath : ""));
+    return nullptr;
+}
+
+BOOL DeleteObject(HGDIOBJ object) { return object != nullptr ? TRUE : FALSE; }

@@ -52,6 +52,10 @@ public:
     SYSTEMTIME localTime{2026, 1, 4, 1, 10, 0, 0, 0};
     std::function<void(DWORD)> onSleep;  // called after the clock moved
 
+    // Objects of other parts of the stand-in (events, threads, devices) close here first: true
+    // when the handle was one of theirs, with CloseHandle's result in `result`.
+    std::function<bool(HANDLE, BOOL& result)> closeOtherObject;
+
     // ---- named mutexes (names with their open handles) ----
     std::map<std::string, int> mutexes;
     std::map<HANDLE, std::string> mutexHandles;

@@ -165,6 +165,10 @@ int spawner(const Args& args)
     Say() << "terminated code " << code << " again " << TerminateProcess(pi.hProcess, 1);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    ok = CreateProcess("/bin/true", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi);
+    Say() << "foreign program " << ok << " ended " << WaitForSingleObject(pi.hProcess, 1000) << " thread "
+          << (pi.hThread == nullptr);
+    CloseHandle(pi.hProcess);
     ok = CreateProcess("/nonexistent/program", nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi);
     Say() << "missing " << ok << " error " << GetLastError();
     return 0;

@@ -1,5 +1,7 @@
 #include "support/CoreFixture.h"
 
+#include "support/FakeDevices.h"
+
 #include "wardkeep/device/AudioTables.h"
 #include "wardkeep/device/CSoundCTL.h"
 #include "wardkeep/device/DisplayControl.h"
@@ -12,6 +14,7 @@
 void CoreFixture::SetUp()
 {
     unit.Reset();
+    FakeDevices::Get().Reset();
     g_CSharedInfo = CSharedInfo{};
     Global = CGlobal{};
     g_CSoundCTL = CSoundCTL{};

@@ -1,4 +1,5 @@
 // The runtime API as Wardkeep's core calls it, answered by FakeUnit.
+#include "support/FakeDevices.h"
 #include "support/FakeUnit.h"
 
 #include <ce/iocontrol.h>
@@ -52,7 +53,13 @@ void Io(const std::string& call)
 // ---- errors, waits, objects ----
 DWORD GetLastError() { return Unit().lastError; }
 void SetLastError(DWORD error) { Unit().lastError = error; }
-void Sleep(DWORD milliseconds) { Unit().Record("sleep " + std::to_string(milliseconds)); }
+void Sleep(DWORD milliseconds)
+{
+    Unit().Record("sleep " + std::to_string(milliseconds));
+    if (FakeDevices::Get().onSleep) {
+        FakeDevices::Get().onSleep(milliseconds);
+    }
+}
 
 BOOL CloseHandle(HANDLE handle)
 {
@@ -63,16 +70,21 @@ BOOL CloseHandle(HANDLE handle)
         }
         return Unit().CloseFd(handle) ? TRUE : FALSE;
     }
+    if (FakeDevices::Get().CloseKnownHandle(handle)) {
+        return TRUE;
+    }
     return handle != nullptr ? TRUE : FALSE;
 }
 
 HANDLE CreateMutex(LPSECURITY_ATTRIBUTES, BOOL, LPCSTR name)
 {
+    // existingMutexes are held by other programs; this program's own handles count until closed.
     std::string key = name != nullptr ? name : "";
-    Unit().lastError = Unit().existingMutexes.count(key) != 0 ? ERROR_ALREADY_EXISTS : 0;
-    Unit().existingMutexes.insert(key);
+    bool existed = false;
+    HANDLE handle = FakeDevices::Get().OpenMutex(key, existed);
+    Unit().lastError = existed ? ERROR_ALREADY_EXISTS : 0;
     Unit().Record("mutex " + key);
-    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(0x7000));
+    return handle;
 }
 
 BOOL ReleaseMutex(HANDLE) { return TRUE; }

@@ -1,6 +1,6 @@
 #include "ChangeWatchService.h"
 
-#include "TraceLog.h"
+#include "TracePath.h"
 
 #include <devices/DevicePath.h>
 
@@ -55,7 +55,7 @@ void ChangeWatchService::open(RequestContext& ctx, const std::string& path, bool
     p::ChangeWatchReply reply;
     const auto fail = [&](DWORD error, const std::string& why) {
         if (!why.empty())
-            m_kernel.log("kernel", "FindFirstChangeNotification " + TraceLog::quote(path) + " by " + ctx.exe() + ": " + why);
+            m_kernel.log("kernel", "FindFirstChangeNotification " + tracePath(path) + " by " + ctx.exe() + ": " + why);
         reply.error = error;
         ctx.reply(reply);
     };
@@ -150,7 +150,7 @@ void ChangeWatchService::poll(ObjectId object, Watch& watch)
         return;
     }
     watch.signalled = true;
-    m_kernel.trace("change " + watch.exe + " " + TraceLog::quote(watch.devicePath));
+    m_kernel.trace("change " + watch.exe + " " + tracePath(watch.devicePath));
     m_kernel.setSignalled(object, true);
 }
 

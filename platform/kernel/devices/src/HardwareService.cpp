@@ -1,6 +1,6 @@
 #include "HardwareService.h"
 
-#include "TraceLog.h"
+#include "TracePath.h"
 
 #include <devices/DevicePath.h>
 
@@ -93,13 +93,13 @@ void HardwareService::playSound(RequestContext& ctx, const p::SoundPlayRequest& 
         if (!file.ok() || !file.path.exists) {
             reply.error = file.refusal == unit::PathRefusal::Escape ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
             if (file.refusal == unit::PathRefusal::Escape)
-                m_kernel.log("kernel", "PlaySound " + TraceLog::quote(r.sound) + " by " + ctx.exe() + " refused: " +
+                m_kernel.log("kernel", "PlaySound " + tracePath(r.sound) + " by " + ctx.exe() + " refused: " +
                                            file.reason);
             ctx.reply(reply);
             return;
         }
     }
-    m_kernel.trace("io " + ctx.exe() + " PlaySound " + TraceLog::quote(r.sound));
+    m_kernel.trace("io " + ctx.exe() + " PlaySound " + tracePath(r.sound));
     reply.ok = true;
     ctx.reply(reply);
 }

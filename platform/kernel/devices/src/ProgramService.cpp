@@ -3,7 +3,7 @@
 #include "KernelState.h"
 #include "ProcessManager.h"
 #include "Scheduler.h"
-#include "TraceLog.h"
+#include "TracePath.h"
 
 #include <devices/DevicePath.h>
 #include <devices/ProgramLocator.h>
@@ -13,18 +13,19 @@
 namespace unitkernel {
 namespace {
 
-// "ResidentFlash\\Homedeck.exe" -> "\ResidentFlash\Homedeck.exe", as GetModuleFileName shows it.
-std::string modulePathOf(const std::string& devicePath)
+// What GetModuleFileName shows: the path as the caller gave it, from the root, with single
+// separators, and the file name as stored ("residentflash\\HOMEDECK.EXE" ->
+// "\residentflash\Homedeck.exe").
+std::string modulePathOf(const std::string& devicePath, const std::string& storedName)
 {
-    std::string out;
+    std::string out = "\\";
     for (char c : devicePath) {
-        if (c == '\\' && !out.empty() && out.back() == '\\')
-            continue;
-        out += c;
+        if (c != '\\' || out.back() != '\\')
+            out += c;
     }
-    if (out.empty() || out.front() != '\\')
-        out.insert(out.begin(), '\\');
-    return out;
+    while (out.size() > 1 && out.back() == '\\')
+        out.pop_back();
+    return out.substr(0, out.rfind('\\') + 1) + storedName;
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ ProgramService::ProgramService(Kernel& kernel, std::filesystem::path deviceTree,
 std::optional<ResolvedProgram> ProgramService::resolve(const std::string& devicePath, std::uint32_t& error)
 {
     const unit::LocatedProgram located = unit::ProgramLocator::Locate(m_deviceTree, m_programDir, devicePath);
-    const std::string quoted = TraceLog::quote(devicePath);
+    const std::string quoted = tracePath(devicePath);
     if (located.error != ERROR_SUCCESS) {
         // The trace stays free of host paths; the reason goes to the debug log.
         m_kernel.trace("start failed " + quoted + " error=" + std::to_string(located.error));
@@ -51,7 +52,7 @@ std::optional<ResolvedProgram> ProgramService::resolve(const std::string& device
     ResolvedProgram program;
     program.hostExecutable = located.hostProgram;
     program.exeName = located.exeName;
-    program.modulePath = modulePathOf(devicePath);
+    program.modulePath = modulePathOf(devicePath, located.exeName);
     program.environment["UNIT_MANIFEST"] = manifest.path.host.string();
     return program;
 }
@@ -64,7 +65,7 @@ ProcessId ProgramService::launch(const std::string& devicePath, const std::strin
         return 0;
     const ProcessId id = k.processManager().launch(*program, commandLine, 0, error);
     if (id == 0) {
-        m_kernel.trace("start failed " + TraceLog::quote(devicePath) + " error=" + std::to_string(error));
+        m_kernel.trace("start failed " + tracePath(devicePath) + " error=" + std::to_string(error));
         return 0;
     }
     k.scheduler().holdForStart(0, id);
@@ -94,7 +95,7 @@ ProcessId ProgramService::boot()
         m_kernel.log("kernel", "no boot program is configured; the unit starts nothing");
         return 0;
     }
-    m_kernel.trace("boot " + TraceLog::quote(config.bootProgram));
+    m_kernel.trace("boot " + tracePath(config.bootProgram));
     std::uint32_t error = 0;
     return start(config.bootProgram, config.bootCommandLine, error);
 }
@@ -152,7 +153,7 @@ void ProgramService::finishReset()
         m_kernel.log("kernel", "no boot program is configured; the unit starts nothing after the reset");
         return;
     }
-    m_kernel.trace("boot " + TraceLog::quote(config.bootProgram));
+    m_kernel.trace("boot " + tracePath(config.bootProgram));
     std::uint32_t error = 0;
     launch(config.bootProgram, config.bootCommandLine, error);
 }

@@ -10,11 +10,7 @@
 
 namespace unitkernel {
 
-void Kernel::touch(TouchKind kind, int x, int y)
-{
-    m_screen->refresh();
-    m_screen->input().touch(kind, x, y);
-}
+void Kernel::touch(TouchKind kind, int x, int y) { m_screen->input().touch(kind, x, y); }
 
 void Kernel::key(bool down, std::uint32_t virtualKey) { m_screen->input().key(down, virtualKey); }
 

@@ -4,6 +4,7 @@
 #include "MessageRouter.h"
 #include "ScreenRequestHandlers.h"
 #include "Scheduler.h"
+#include "WindowManager.h"
 #include "WindowTable.h"
 
 #include <ce/winuser.h>
@@ -56,10 +57,11 @@ void ScreenModule::noteDrawing()
 
 void ScreenModule::refresh()
 {
-    WindowLayout::Shape shape = WindowLayout::shapeOf(m_k.windows());
-    if (shape == m_layout.shape())
+    WindowLayout::shapeOf(m_k.windows(), m_scratch);
+    if (m_scratch == m_layout.shape())
         return;
-    applyLayout(WindowLayout::compute(m_k.windows(), m_buffer->bounds(), std::move(shape)));
+    applyLayout(WindowLayout::compute(m_k.windows(), m_buffer->bounds(), std::move(m_scratch)));
+    m_scratch = WindowLayout::Shape{};
 }
 
 void ScreenModule::applyLayout(WindowLayout next)
@@ -88,6 +90,8 @@ void ScreenModule::applyLayout(WindowLayout next)
         m_serial.fetch_add(1);
     }
 }
+
+WindowHandle ScreenModule::screenOrWindow(WindowHandle h) { return h == WindowManager::kDesktop ? 0 : h; }
 
 gfx::Region ScreenModule::visibleInClient(WindowHandle h) const
 {

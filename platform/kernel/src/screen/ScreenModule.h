@@ -52,6 +52,8 @@ public:
     void invalidate(WindowHandle h, gfx::Region area, bool erase);
     // The window's visible region in client coordinates.
     gfx::Region visibleInClient(WindowHandle h) const;
+    // The desktop window's handle stands for the whole screen, like no window at all.
+    static WindowHandle screenOrWindow(WindowHandle h);
 
     // Grows whenever the pixels may have changed; safe from any thread.
     std::uint64_t serial() const { return m_serial.load(); }
@@ -73,6 +75,7 @@ private:
     std::atomic<std::uint64_t> m_serial{1};
     std::uint64_t m_seenDraws = 0;
     std::set<WindowHandle> m_warnedUnpainted;
+    WindowLayout::Shape m_scratch;
 };
 
 }  // namespace unitkernel

@@ -102,7 +102,7 @@ void ScreenRequestHandlers::registerAll(Kernel& kernel, ScreenModule& screen)
     kernel.handle<p::ScreenWindowRequest>([&screen](RequestContext& c, const p::ScreenWindowRequest& r) {
         screen.refresh();
         p::ScreenWindowReply reply;
-        fillWindow(screen, r.hwnd, reply);
+        fillWindow(screen, ScreenModule::screenOrWindow(r.hwnd), reply);
         if (!reply.exists)
             reply.error = ERROR_INVALID_WINDOW_HANDLE;
         c.reply(reply);
@@ -126,15 +126,17 @@ void ScreenRequestHandlers::registerAll(Kernel& kernel, ScreenModule& screen)
     kernel.handle<p::ScreenInvalidateRequest>([&screen](RequestContext& c, const p::ScreenInvalidateRequest& r) {
         screen.refresh();
         p::ScreenInvalidateReply reply;
-        if (r.hwnd != 0 && screen.kernel().windows().get(r.hwnd) == nullptr) {
+        p::ScreenInvalidateRequest request = r;
+        request.hwnd = ScreenModule::screenOrWindow(r.hwnd);
+        if (request.hwnd != 0 && screen.kernel().windows().get(request.hwnd) == nullptr) {
             reply.error = ERROR_INVALID_WINDOW_HANDLE;
             c.reply(reply);
             return;
         }
-        if (r.op == 0)
-            invalidate(screen, r);
+        if (request.op == 0)
+            invalidate(screen, request);
         else
-            validate(screen, r);
+            validate(screen, request);
         reply.ok = true;
         c.reply(reply);
     });

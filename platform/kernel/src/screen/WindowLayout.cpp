@@ -27,12 +27,11 @@ void WindowLayout::appendShape(const WindowTable& table, WindowHandle h, Shape& 
         appendShape(table, c, out);
 }
 
-WindowLayout::Shape WindowLayout::shapeOf(const WindowTable& table)
+void WindowLayout::shapeOf(const WindowTable& table, Shape& out)
 {
-    Shape shape;
+    out.clear();
     for (WindowHandle h : table.topLevel())
-        appendShape(table, h, shape);
-    return shape;
+        appendShape(table, h, out);
 }
 
 const WindowLayout::Area* WindowLayout::area(WindowHandle h) const

@@ -43,7 +43,8 @@ public:
     // No windows: the whole screen is desktop.
     explicit WindowLayout(const gfx::Rect& screen = {});
 
-    static Shape shapeOf(const WindowTable& table);
+    // Fills `out` (its memory is reused: this runs after every request).
+    static void shapeOf(const WindowTable& table, Shape& out);
     static WindowLayout compute(const WindowTable& table, const gfx::Rect& screen, Shape shape);
 
     const Shape& shape() const { return m_shape; }

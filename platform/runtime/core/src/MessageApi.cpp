@@ -224,7 +224,7 @@ BOOL SendNotifyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     if (message == WM_COPYDATA) {
-        SetLastError(1159);  // ERROR_MESSAGE_SYNC_ONLY: a copied payload needs a waiting send
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);  // a copied payload needs a waiting send
         return FALSE;
     }
     bool ok = false;

@@ -62,7 +62,13 @@ void attachToUnit()
 
 // The file API reports refused device paths here (its weak stand-in only prints to stderr). It
 // is defined in this object, which every program links, so the real one always wins.
-void UnitDebugLog(const char* text) { OutputDebugString(text ? text : ""); }
+void UnitDebugLog(const char* text)
+{
+    if (ceruntime::ThreadConnection::current() != nullptr)
+        OutputDebugString(text ? text : "");
+    else
+        std::fprintf(stderr, "%s\n", text ? text : "");  // the kernel logs a program's stderr too
+}
 
 // The connection is made before any static constructor of the program runs, so even those may
 // call the runtime. Programs link this object through the anchor below.

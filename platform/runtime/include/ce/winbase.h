@@ -46,6 +46,8 @@
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_NOT_FOUND 1168L
+#define ERROR_MESSAGE_SYNC_ONLY 1159L  // WM_COPYDATA posted or sent without waiting
+#define ERROR_NOT_ENOUGH_QUOTA 1816L   // a message queue or timer table is full
 
 DWORD GetLastError();
 void SetLastError(DWORD error);

@@ -1,0 +1,8 @@
+#include "coordination/CRearCamera.h"
+
+#include <ce/iocontrol.h>
+
+int CRearCamera::Status()
+{
+    return GetRearCamStatus();
+}

@@ -1,0 +1,30 @@
+# Turns the console's web files into a C++ source with one byte array per file, so the `unit`
+# binary serves its page without any file beside it. Run as a build step:
+#   cmake -DOUTPUT=WebFiles.cpp -DBASE=web -DFILES="a.html|js/b.js" -P EmbedFiles.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
+set(body "")
+set(table "")
+set(index 0)
+foreach(relative IN LISTS FILES)
+  file(READ "${BASE}/${relative}" hex HEX)
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  # Two hex digits per byte become "0x..," ; 32 bytes a line keep the source readable.
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){32})" "\\1\n    " bytes "${bytes}")
+  string(APPEND body "const unsigned char file${index}[] = {\n    ${bytes}0x00};\n")
+  string(APPEND table "    {\"/${relative}\", {file${index}, ${size}}},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+set(text "// Generated from sim/console/web by EmbedFiles.cmake: do not edit.\n")
+string(APPEND text "#include \"StaticFiles.h\"\n\nnamespace unitconsole {\n\nnamespace {\n\n${body}\n}  // namespace\n\n")
+string(APPEND text "const EmbeddedFile kEmbeddedFiles[] = {\n${table}};\n")
+string(APPEND text "const std::size_t kEmbeddedFileCount = ${index};\n\n}  // namespace unitconsole\n")
+# Rewrite only on a change, so an unchanged page does not rebuild the library.
+set(old "")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUTPUT}" "${text}")
+endif()

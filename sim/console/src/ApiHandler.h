@@ -1,0 +1,57 @@
+// Answers the console's HTTP requests (everything but the WebSocket):
+//   GET  /, /index.html, /css/..., /js/...   the page
+//   POST /api/line          body: one scenario line; answer {ok, status, result, message, line}
+//   GET  /api/state         the backend's stateJson()
+//   GET  /api/hung          the watchdog's findings [{pid, hostPid, exe, window, silentMs}]
+//   GET  /api/screenshot.png
+//   POST /api/reset         reset the unit
+// Calls that reach the backend run on its worker threads; the answer is handed to `reply` from
+// there. Every refusal says what was wrong, as JSON {ok:false, status:"http", message} under
+// /api/ and as plain text elsewhere.
+#pragma once
+
+#include "BackendWorkers.h"
+#include "HttpTypes.h"
+#include "RequestGuard.h"
+#include "console/ConsoleBackend.h"
+
+#include <functional>
+#include <string>
+
+namespace unitconsole {
+
+class ApiHandler {
+public:
+    using Reply = std::function<void(HttpResponse&&)>;
+    // A scenario line is short; a long hex payload of `copydata` still fits many times over.
+    static constexpr std::size_t kMaxBody = 64 * 1024;
+
+    ApiHandler(ConsoleBackend& backend, BackendWorkers& workers, RequestGuard guard);
+
+    void handle(HttpRequest&& request, Reply reply);
+
+    // The answer to a request that cannot be served: `message` as JSON for /api/ targets
+    // (or when `target` is empty), as text otherwise.
+    static HttpResponse error(http::status status, const std::string& message, const HttpRequest& request);
+    static HttpResponse error(http::status status, const std::string& message, unsigned version, bool json);
+    // The status and JSON answer for the result of a line.
+    static HttpResponse lineAnswer(const CommandResult& result, const std::string& line, const HttpRequest& request);
+    // True when the guard refuses the request; the refusal (403) has then gone to `reply`.
+    // `actsOnUnit`: the request changes the unit (a POST, the WebSocket with its touches).
+    bool refused(const HttpRequest& request, bool actsOnUnit, const Reply& reply) const;
+
+private:
+    void runLine(HttpRequest&& request, Reply reply);
+    void state(HttpRequest&& request, Reply reply);
+    void hung(HttpRequest&& request, Reply reply);
+    void screenshot(HttpRequest&& request, Reply reply);
+    void reset(HttpRequest&& request, Reply reply);
+    static HttpResponse staticFile(const HttpRequest& request);
+    static bool methodIs(const HttpRequest& request, http::verb verb, const Reply& reply);
+
+    ConsoleBackend& m_backend;
+    BackendWorkers& m_workers;
+    RequestGuard m_guard;
+};
+
+}  // namespace unitconsole

@@ -1,0 +1,65 @@
+// The console's view of a unit running on the real clock (`unit run`): every call from the
+// console's threads is handed to the kernel's thread with Kernel::execute and waited for, so
+// the console sees the unit exactly as the scenario language does. Lines run through the same
+// LineExecutor as scenario files.
+#pragma once
+
+#include "runner/LineExecutor.h"
+#include "runner/UnitSession.h"
+
+#include <console/ConsoleBackend.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace sim {
+
+class ConsoleBridge : public unitconsole::ConsoleBackend {
+public:
+    // How long a reset may take before the console is answered anyway.
+    static constexpr std::uint32_t resetLimitMs = 15000;
+
+    ConsoleBridge(UnitSession& session, LineExecutor& executor);
+    ~ConsoleBridge() override;
+
+    // From now on every call returns at once (the unit is going down); calls waiting for the
+    // kernel give up.
+    void stop();
+
+    bool copyScreen(std::uint64_t knownSerial, unitconsole::ScreenFrame& frame) override;
+    void touch(unitconsole::TouchKind kind, int x, int y) override;
+    unitconsole::CommandResult runLine(const std::string& line) override;
+    std::string stateJson() override;
+    std::vector<std::uint8_t> screenshotPng() override;
+    void resetUnit() override;
+    std::vector<unitconsole::HungProgram> hung() override;
+    void setListener(unitconsole::ConsoleListener* listener) override;
+
+    static unitconsole::CommandResult toCommandResult(const LineResult& result);
+
+private:
+    // Runs fn on the kernel's thread and returns its value; nothing when the unit stops first.
+    template <class T>
+    std::optional<T> onKernel(std::function<T()> fn)
+    {
+        auto promise = std::make_shared<std::promise<T>>();
+        std::future<T> future = promise->get_future();
+        session_.kernel().execute([fn = std::move(fn), promise](unitkernel::Kernel&) { promise->set_value(fn()); });
+        while (future.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            if (stopped_.load()) {
+                return std::nullopt;
+            }
+        }
+        return future.get();
+    }
+
+    UnitSession& session_;
+    LineExecutor& executor_;
+    std::atomic<bool> stopped_{false};
+};
+
+}  // namespace sim

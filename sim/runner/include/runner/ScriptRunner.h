@@ -1,0 +1,63 @@
+// `unit script`: runs scenario files on the virtual clock, each on a fresh copy of the unit root
+// (or on the root itself), and reports every check that did not hold with its file and line
+// and the trace since the last mark.
+//
+// Exit status: 0 every check held, 1 a check failed or a running command could not be carried
+// out, 2 a scenario could not be run at all (its set-up could not be applied, the root could not
+// be copied).
+#pragma once
+
+#include "layout/UnitRoot.h"
+#include "runner/LineResult.h"
+#include "runner/UnitSetup.h"
+#include "scenario/Scenario.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct ScriptOptions {
+    bool inPlace = false;
+    std::optional<std::filesystem::path> traceFile;
+    std::optional<std::filesystem::path> logFile;
+    std::optional<std::filesystem::path> shotsFolder;
+    // At most this many trace lines are printed with a failing check (the latest ones).
+    std::size_t traceLinesShown = 200;
+};
+
+class ScriptRunner {
+public:
+    static constexpr int exitOk = 0;
+    static constexpr int exitFailed = 1;
+    static constexpr int exitCannotRun = 2;
+
+    ScriptRunner(ScriptOptions options, std::ostream& out, std::ostream& err);
+
+    int run(const UnitRoot& root, const std::vector<Scenario>& scenarios);
+
+private:
+    struct Outcome {
+        int status = exitOk;
+        std::size_t lines = 0;  // running commands and checks
+        std::size_t checks = 0;
+        std::size_t failures = 0;
+        std::vector<std::string> trace;
+        std::vector<std::string> log;
+    };
+
+    Outcome runOne(const UnitRoot& root, const Scenario& scenario);
+    // Applies the set-up lines; false when one cannot be applied (reported).
+    bool applySetup(const UnitRoot& root, const Scenario& scenario, PowerOnState& powerOn);
+    void report(const Scenario& scenario, int line, const LineResult& result, const std::vector<std::string>& trace);
+    bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+    ScriptOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace sim

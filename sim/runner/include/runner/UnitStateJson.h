@@ -1,0 +1,31 @@
+// The state of a running unit as the console shows it (see ConsoleBackend::stateJson): the
+// unit, Wardkeep's settings record, the programs and the window stack. Read on the kernel's
+// thread, afresh on each call.
+#pragma once
+
+#include "runner/UnitSession.h"
+
+#include <console/JsonWriter.h>
+
+#include <string>
+
+namespace sim {
+
+class UnitStateJson {
+public:
+    static constexpr const char* settingsFile = "\\DataStorage\\SConfig.cfg";
+    static constexpr std::size_t settingsSize = 96;
+    static constexpr double knotsToKmh = 1.852;
+
+    static std::string build(UnitSession& session);
+
+private:
+    static void unitPart(UnitSession& session, unitconsole::JsonWriter& json);
+    static void settingsPart(UnitSession& session, unitconsole::JsonWriter& json);
+    static void hardwarePart(UnitSession& session, unitconsole::JsonWriter& json);
+    static void programsPart(UnitSession& session, unitconsole::JsonWriter& json);
+    static void windowsPart(UnitSession& session, unitconsole::JsonWriter& json);
+    static void window(UnitSession& session, unitkernel::WindowHandle handle, unitconsole::JsonWriter& json, int depth);
+};
+
+}  // namespace sim

@@ -1,0 +1,119 @@
+#include "runner/ConsoleBridge.h"
+
+#include "runner/SoundSpotter.h"
+#include "runner/UnitStateJson.h"
+
+namespace sim {
+
+ConsoleBridge::ConsoleBridge(UnitSession& session, LineExecutor& executor) : session_(session), executor_(executor) {}
+
+ConsoleBridge::~ConsoleBridge() { setListener(nullptr); }
+
+void ConsoleBridge::stop() { stopped_ = true; }
+
+unitconsole::CommandResult ConsoleBridge::toCommandResult(const LineResult& result)
+{
+    using Status = unitconsole::CommandResult::Status;
+    unitconsole::CommandResult out;
+    switch (result.status) {
+    case LineResult::Status::Ok:
+        out.status = Status::Ok;
+        break;
+    case LineResult::Status::Failed:
+        out.status = Status::Failed;
+        break;
+    case LineResult::Status::Invalid:
+        out.status = Status::Invalid;
+        break;
+    case LineResult::Status::Error:
+        out.status = Status::Error;
+        break;
+    }
+    out.value = result.value;
+    out.message = result.message;
+    return out;
+}
+
+bool ConsoleBridge::copyScreen(std::uint64_t knownSerial, unitconsole::ScreenFrame& frame)
+{
+    // The kernel's screen may be read from any thread.
+    unitkernel::Kernel& kernel = session_.kernel();
+    std::uint64_t serial = 0;
+    if (!kernel.copyScreen(knownSerial, frame.pixels, serial)) {
+        return false;
+    }
+    frame.width = kernel.screenWidth();
+    frame.height = kernel.screenHeight();
+    frame.serial = serial;
+    return true;
+}
+
+void ConsoleBridge::touch(unitconsole::TouchKind kind, int x, int y)
+{
+    if (stopped_) {
+        return;
+    }
+    const auto driverKind = kind == unitconsole::TouchKind::Down   ? unitkernel::TouchKind::Down
+                            : kind == unitconsole::TouchKind::Move ? unitkernel::TouchKind::Move
+                                                                   : unitkernel::TouchKind::Up;
+    // Queued to the kernel's thread, as the touch driver delivers it; the console does not wait.
+    session_.kernel().execute([driverKind, x, y](unitkernel::Kernel& kernel) { kernel.touch(driverKind, x, y); });
+}
+
+unitconsole::CommandResult ConsoleBridge::runLine(const std::string& line)
+{
+    if (stopped_) {
+        return toCommandResult(LineResult::error("the unit is shutting down"));
+    }
+    const std::optional<LineResult> result =
+        onKernel<LineResult>([this, line] { return executor_.executeLine(line); });
+    return toCommandResult(result.value_or(LineResult::error("the unit shut down before the line ran")));
+}
+
+std::string ConsoleBridge::stateJson()
+{
+    if (stopped_) {
+        return "{}";
+    }
+    return onKernel<std::string>([this] { return UnitStateJson::build(session_); }).value_or("{}");
+}
+
+std::vector<std::uint8_t> ConsoleBridge::screenshotPng() { return session_.kernel().screenshotPng(); }
+
+void ConsoleBridge::resetUnit()
+{
+    if (stopped_) {
+        return;
+    }
+    // The device module restarts the unit at the next scheduling point, as ResetSystem does:
+    // every program ends, the hardware powers on again, the boot program starts.
+    onKernel<bool>([this] {
+        session_.devices().reset();
+        session_.kernel().runUntil([this] { return !session_.devices().resetting(); }, resetLimitMs);
+        return true;
+    });
+}
+
+std::vector<unitconsole::HungProgram> ConsoleBridge::hung()
+{
+    // The kernel does not tell its host which message loops have stopped answering yet.
+    return {};
+}
+
+void ConsoleBridge::setListener(unitconsole::ConsoleListener* listener)
+{
+    if (listener == nullptr) {
+        session_.output().watch({}, {});
+        return;
+    }
+    session_.output().watch(
+        [listener](const std::string& line) {
+            listener->traceLine(line);
+            if (const auto sound = SoundSpotter::spot(line)) {
+                listener->sound(*sound);
+            }
+        },
+        [listener](const std::string& line) { listener->logLine(line); });
+}
+
+}  // namespace sim

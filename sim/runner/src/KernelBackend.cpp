@@ -1,0 +1,87 @@
+#include "runner/KernelBackend.h"
+
+#include "layout/RootLock.h"
+#include "runner/PortFile.h"
+#include "runner/RealTimeRun.h"
+#include "runner/RootCopy.h"
+#include "runner/ScriptRunner.h"
+#include "runner/UnitSession.h"
+
+#include <console/RunCtl.h>
+
+namespace sim {
+
+namespace {
+
+constexpr int exitCannotRun = 2;
+// RunCtl's "no console answered".
+constexpr int ctlNoConsole = 3;
+
+}  // namespace
+
+int KernelBackend::run(const UnitRoot& root, const RunRequest& request, std::ostream& out, std::ostream& err)
+{
+    RunOptions options;
+    options.port = request.port.value_or(options.port);
+    options.bindAddress = request.bindAddress.value_or(options.bindAddress);
+    options.traceFile = request.traceFile;
+    return RealTimeRun(options, out, err).run(root);
+}
+
+int KernelBackend::script(const UnitRoot& root, const ScriptRequest& request, std::ostream& out, std::ostream& err)
+{
+    ScriptOptions options;
+    options.inPlace = request.inPlace;
+    options.traceFile = request.traceFile;
+    options.logFile = request.logFile;
+    options.shotsFolder = request.shotsFolder;
+    return ScriptRunner(options, out, err).run(root, request.scenarios);
+}
+
+int KernelBackend::shot(const UnitRoot& root, const ShotRequest& request, std::ostream& out, std::ostream& err)
+{
+    // On a copy, as a scenario runs: taking a picture must not change the unit's files.
+    std::string error;
+    std::optional<RootCopy> copy = RootCopy::make(root.root(), error);
+    if (!copy) {
+        err << "unit shot: " << error << "\n";
+        return exitCannotRun;
+    }
+    UnitSession session(UnitRoot(copy->root()), SessionOptions{});
+    if (session.boot(error) == 0) {
+        err << "unit shot: " << error << "\n";
+        return exitCannotRun;
+    }
+    session.kernel().advance(request.waitMs);
+    session.kernel().runUntilIdle();
+    if (!session.kernel().writeScreenshot(request.output, &error)) {
+        err << "unit shot: cannot write " << request.output.string() << ": " << error << "\n";
+        return exitCannotRun;
+    }
+    out << "unit shot: wrote " << request.output.string() << " (" << session.kernel().screenWidth() << " x "
+        << session.kernel().screenHeight() << ", " << request.waitMs << " ms after power-on)\n";
+    return 0;
+}
+
+int KernelBackend::ctl(const UnitRoot& root, const CtlRequest& request, std::ostream& out, std::ostream& err)
+{
+    std::string error;
+    const std::optional<ConsoleAddress> address = PortFile::read(root.root(), error);
+    if (!address) {
+        err << "unit ctl: " << error << "\n";
+        return exitCannotRun;
+    }
+    const int status = unitconsole::RunCtl(address->host, address->port, request.line, out, err);
+    if (status == ctlNoConsole) {
+        // A port file left behind by a unit that did not end cleanly: say so plainly.
+        std::string busy;
+        if (RootLock::acquire(root.lockFile(), "unit ctl", busy)) {
+            err << "unit ctl: no unit is running on " << root.root().string() << " (" << PortFile::of(root.root()).string()
+                << " is left over from an earlier run)\n";
+        }
+        return exitCannotRun;
+    }
+    return status;
+}
+
+}  // namespace sim

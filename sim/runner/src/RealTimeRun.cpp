@@ -1,0 +1,120 @@
+#include "runner/RealTimeRun.h"
+
+#include "layout/RootLock.h"
+#include "runner/ConsoleBridge.h"
+#include "runner/LineExecutor.h"
+#include "runner/PortFile.h"
+#include "runner/StopSignals.h"
+#include "runner/UnitSession.h"
+
+#include <console/ConsoleServer.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+namespace sim {
+
+namespace {
+
+// Where `--trace` goes: standard output for "-", else a file; written from the kernel's thread.
+class TraceEcho {
+public:
+    bool open(const std::optional<std::filesystem::path>& target, std::string& error)
+    {
+        if (!target || *target == "-") {
+            return true;
+        }
+        file_.open(*target, std::ios::trunc);
+        if (!file_) {
+            error = "cannot write the trace to " + target->string();
+            return false;
+        }
+        return true;
+    }
+    std::function<void(const std::string&)> writer(const std::optional<std::filesystem::path>& target)
+    {
+        if (!target) {
+            return {};
+        }
+        std::ostream& stream = *target == "-" ? std::cout : static_cast<std::ostream&>(file_);
+        return [this, &stream](const std::string& line) {
+            const std::lock_guard lock(mutex_);
+            stream << line << '\n' << std::flush;
+        };
+    }
+
+private:
+    std::ofstream file_;
+    std::mutex mutex_;
+};
+
+}  // namespace
+
+RealTimeRun::RealTimeRun(RunOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err)
+{
+}
+
+int RealTimeRun::run(const UnitRoot& root)
+{
+    std::string error;
+    std::optional<RootLock> lock = RootLock::acquire(root.lockFile(), "unit run", error);
+    if (!lock) {
+        err_ << "unit run: " << root.root().string() << ": " << error << "\n";
+        return exitCannotRun;
+    }
+    TraceEcho echo;
+    if (!echo.open(options_.traceFile, error)) {
+        err_ << "unit run: " << error << "\n";
+        return exitCannotRun;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> signals{0};
+    SessionOptions sessionOptions;
+    sessionOptions.clock = unitkernel::ClockMode::Real;
+    sessionOptions.keepLines = keepLines;
+    sessionOptions.traceEcho = echo.writer(options_.traceFile);
+    // Blocked here first, so that neither the console's threads nor the kernel take the signals.
+    std::atomic<UnitSession*> running{nullptr};
+    StopSignals stopSignals([&](int) {
+        if (signals.fetch_add(1) > 0) {
+            // A second Ctrl-C while going down: now. The programs go with the kernel (they are
+            // killed when their parent dies).
+            std::_Exit(130);
+        }
+        stop = true;
+        if (UnitSession* session = running.load()) {
+            session->kernel().requestStop();
+        }
+    });
+    UnitSession session(root, sessionOptions);
+    running = &session;
+    LineExecutor executor(session, std::nullopt);
+    ConsoleBridge bridge(session, executor);
+    unitconsole::ConsoleServer server(bridge, {.bindAddress = options_.bindAddress, .port = options_.port});
+    if (!server.start(error)) {
+        err_ << "unit run: " << error << "\n";
+        return exitCannotRun;
+    }
+    if (!PortFile::write(root.root(), {PortFile::connectHost(options_.bindAddress), server.port()}, error)) {
+        err_ << "unit run: warning: " << error << " (`unit ctl` will not find the unit)\n";
+    }
+    if (session.boot(error) == 0) {
+        err_ << "unit run: " << error << "\n";
+    }
+    out_ << "unit run: the unit in " << root.root().string() << " is on; its console is at " << server.url()
+         << " (Ctrl-C turns it off)" << std::endl;
+    session.kernel().runRealTime(stop);
+    out_ << "unit run: turning the unit off" << std::endl;
+    bridge.stop();
+    server.stop();
+    PortFile::remove(root.root());
+    session.shutdown();
+    running = nullptr;
+    out_ << "unit run: the unit is off" << std::endl;
+    return exitOk;
+}
+
+}  // namespace sim

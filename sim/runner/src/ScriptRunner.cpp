@@ -1,0 +1,166 @@
+#include "runner/ScriptRunner.h"
+
+#include "layout/RootLock.h"
+#include "runner/LineExecutor.h"
+#include "runner/RootCopy.h"
+#include "runner/UnitSession.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+ScriptRunner::ScriptRunner(ScriptOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err)
+{
+}
+
+int ScriptRunner::run(const UnitRoot& root, const std::vector<Scenario>& scenarios)
+{
+    std::optional<RootLock> lock;
+    if (options_.inPlace) {
+        // The scenarios change the root itself: no `unit run` may use it meanwhile.
+        std::string error;
+        lock = RootLock::acquire(root.lockFile(), "unit script --in-place", error);
+        if (!lock) {
+            err_ << "unit script: " << root.root().string() << ": " << error << "\n";
+            return exitCannotRun;
+        }
+    }
+    if (options_.shotsFolder) {
+        std::error_code ec;
+        fs::create_directories(*options_.shotsFolder, ec);
+        if (ec) {
+            err_ << "unit script: --shots: cannot make " << options_.shotsFolder->string() << ": " << ec.message() << "\n";
+            return exitCannotRun;
+        }
+    }
+    int status = exitOk;
+    std::vector<std::string> trace;
+    std::vector<std::string> log;
+    for (const Scenario& scenario : scenarios) {
+        Outcome outcome = runOne(root, scenario);
+        status = std::max(status, outcome.status);
+        // Several scenarios share one trace file: each part is headed by its scenario.
+        const std::string header = "# " + scenario.file;
+        for (auto* lines : {&trace, &log}) {
+            if (scenarios.size() > 1) {
+                lines->push_back(header);
+            }
+        }
+        trace.insert(trace.end(), outcome.trace.begin(), outcome.trace.end());
+        log.insert(log.end(), outcome.log.begin(), outcome.log.end());
+        if (outcome.status == exitCannotRun) {
+            out_ << "NOT RUN " << scenario.file << "\n";
+        } else if (outcome.failures == 0) {
+            out_ << "ok " << scenario.file << " (" << outcome.checks << " checks)\n";
+        } else {
+            out_ << "FAILED " << scenario.file << ": " << outcome.failures << " of " << outcome.lines
+                 << " lines failed (" << outcome.checks << " checks)\n";
+        }
+    }
+    if (options_.traceFile && !writeLines(*options_.traceFile, trace)) {
+        status = std::max(status, exitFailed);
+    }
+    if (options_.logFile && !writeLines(*options_.logFile, log)) {
+        status = std::max(status, exitFailed);
+    }
+    return status;
+}
+
+bool ScriptRunner::applySetup(const UnitRoot& root, const Scenario& scenario, PowerOnState& powerOn)
+{
+    UnitSetup setup(root);
+    for (const ScenarioCommand& command : scenario.commands) {
+        if (!isSetupCommand(command)) {
+            continue;
+        }
+        std::string error;
+        if (!setup.apply(command, error)) {
+            report(scenario, commandLine(command), LineResult::error(error), {});
+            return false;
+        }
+    }
+    powerOn = setup.powerOn();
+    return true;
+}
+
+ScriptRunner::Outcome ScriptRunner::runOne(const UnitRoot& original, const Scenario& scenario)
+{
+    Outcome outcome;
+    std::optional<RootCopy> copy;
+    if (!options_.inPlace) {
+        std::string error;
+        copy = RootCopy::make(original.root(), error);
+        if (!copy) {
+            err_ << "unit script: " << scenario.file << ": " << error << "\n";
+            outcome.status = exitCannotRun;
+            return outcome;
+        }
+    }
+    const UnitRoot root(copy ? copy->root() : original.root());
+    SessionOptions options;
+    if (!applySetup(root, scenario, options.powerOn)) {
+        outcome.status = exitCannotRun;
+        return outcome;
+    }
+    UnitSession session(root, options);
+    LineExecutor executor(session, options_.shotsFolder);
+    for (const ScenarioCommand& command : scenario.commands) {
+        if (isSetupCommand(command)) {
+            continue;
+        }
+        ++outcome.lines;
+        outcome.checks += isCheckCommand(command) ? 1 : 0;
+        const LineResult result = executor.execute(command);
+        if (!result.ok()) {
+            ++outcome.failures;
+            report(scenario, commandLine(command), result,
+                   session.output().traceSince(executor.state().traceMark));
+        }
+    }
+    session.kernel().runUntilIdle();
+    session.shutdown();
+    outcome.trace = session.output().traceSince(0);
+    outcome.log = session.output().logSince(0);
+    outcome.status = outcome.failures == 0 ? exitOk : exitFailed;
+    return outcome;
+}
+
+void ScriptRunner::report(const Scenario& scenario, int line, const LineResult& result,
+                          const std::vector<std::string>& trace)
+{
+    const char* what = result.status == LineResult::Status::Failed ? "did not hold" : "could not be carried out";
+    out_ << scenario.file << ":" << line << ": " << scenario.sourceLine(line) << "\n";
+    out_ << "  " << what << ": " << result.message << "\n";
+    if (trace.empty()) {
+        return;
+    }
+    const std::size_t shown = std::min(trace.size(), options_.traceLinesShown);
+    out_ << "  trace since the last mark";
+    if (shown < trace.size()) {
+        out_ << " (the last " << shown << " of " << trace.size() << " lines; --trace FILE writes them all)";
+    }
+    out_ << ":\n";
+    for (std::size_t i = trace.size() - shown; i < trace.size(); ++i) {
+        out_ << "    " << trace[i] << "\n";
+    }
+}
+
+bool ScriptRunner::writeLines(const fs::path& file, const std::vector<std::string>& lines)
+{
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) {
+        stream << line << '\n';
+    }
+    stream.close();
+    if (!stream) {
+        err_ << "unit script: cannot write " << file.string() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sim

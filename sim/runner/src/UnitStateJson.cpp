@@ -1,0 +1,154 @@
+#include "runner/UnitStateJson.h"
+
+#include "devices/RegistryFile.h"
+#include "layout/RegistrySeed.h"
+#include "runner/DeviceFiles.h"
+
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+constexpr int maxWindowDepth = 16;
+
+std::string clockText(const unitkernel::LocalTime& t)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", unsigned{t.year}, unsigned{t.month},
+                  unsigned{t.day}, unsigned{t.hour}, unsigned{t.minute}, unsigned{t.second});
+    return text;
+}
+
+std::string plainHex(const std::string& bytes)
+{
+    std::string out;
+    for (const char c : bytes) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
+        out += pair;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string UnitStateJson::build(UnitSession& session)
+{
+    unitconsole::JsonWriter json;
+    json.beginObject();
+    unitPart(session, json);
+    settingsPart(session, json);
+    hardwarePart(session, json);
+    programsPart(session, json);
+    windowsPart(session, json);
+    json.endObject();
+    return json.str();
+}
+
+void UnitStateJson::unitPart(UnitSession& session, unitconsole::JsonWriter& json)
+{
+    unit::Registry registry;
+    unit::RegistryFile::Load(session.root().registryFile(), registry);
+    json.key("unit").beginObject();
+    json.key("model").value(RegistrySeed::model(registry).value_or(""));
+    json.key("clock").value(clockText(session.kernel().localTime()));
+    json.key("uptimeMs").value(static_cast<std::uint64_t>(session.kernel().now()));
+    json.key("root").value(session.root().root().string());
+    json.endObject();
+}
+
+void UnitStateJson::settingsPart(UnitSession& session, unitconsole::JsonWriter& json)
+{
+    std::string error;
+    const std::optional<std::string> bytes = DeviceFiles(session.root().deviceTree()).read(settingsFile, error);
+    json.key("settings");
+    if (!bytes || bytes->size() != settingsSize) {
+        json.null();
+        return;
+    }
+    json.beginObject().key("source").value("file").key("hex").value(plainHex(*bytes)).endObject();
+}
+
+void UnitStateJson::hardwarePart(UnitSession& session, unitconsole::JsonWriter& json)
+{
+    const unit::HardwareState& h = session.devices().hardware();
+    const unit::AvRect r = h.AvInRect();
+    json.key("hardware").beginObject();
+    json.key("rearcam").value(h.RearCam());
+    json.key("remocon").value(h.Remocon());
+    json.key("lcd").value(h.LcdPower());
+    json.key("brightness").value(h.Brightness());
+    json.key("audiosource").value(h.AudioSource());
+    json.key("avin").value(h.AvIn());
+    json.key("avinrect").value(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                               "," + std::to_string(r.bottom));
+    json.key("avinvolume").value(h.AvInVolume());
+    json.key("fmtpower").value(h.FmtPower());
+    json.key("fmtfreq").value(h.FmtFrequency());
+    json.key("wavevolume").value(static_cast<std::uint64_t>(h.WaveVolume()));
+    json.key("bootingdone").value(h.BootingDone());
+    json.key("resets").value(h.Resets());
+    json.key("calibrations").value(h.Calibrations());
+    json.key("sd").value(session.devices().isCardMounted(unit::CardSlot::SdCard));
+    json.key("usb").value(session.devices().isCardMounted(unit::CardSlot::UsbDisk));
+    json.key("speedkmh").value(h.GpsKnots() * knotsToKmh);
+    json.key("gpsfix").value((h.GpsStatus() & unit::kGpsStatusFix) != 0);
+    json.endObject();
+}
+
+void UnitStateJson::programsPart(UnitSession& session, unitconsole::JsonWriter& json)
+{
+    json.key("programs").beginArray();
+    for (const unitkernel::ProcessInfo& p : session.kernel().processes()) {
+        if (!p.alive) {
+            continue;
+        }
+        json.beginObject();
+        json.key("pid").value(static_cast<std::uint64_t>(p.processId));
+        json.key("hostPid").value(p.hostPid);
+        json.key("exe").value(p.exe);
+        json.key("commandLine").value(p.commandLine);
+        json.key("hung").value(false);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+void UnitStateJson::windowsPart(UnitSession& session, unitconsole::JsonWriter& json)
+{
+    json.key("windows").beginArray();
+    for (const unitkernel::WindowHandle handle : session.kernel().zOrder()) {
+        window(session, handle, json, 0);
+    }
+    json.endArray();
+}
+
+void UnitStateJson::window(UnitSession& session, unitkernel::WindowHandle handle, unitconsole::JsonWriter& json,
+                           int depth)
+{
+    const std::optional<unitkernel::WindowInfo> w = session.kernel().window(handle);
+    if (!w) {
+        return;
+    }
+    json.beginObject();
+    json.key("hwnd").value(static_cast<std::uint64_t>(w->handle));
+    json.key("title").value(w->title);
+    json.key("class").value(w->className);
+    json.key("pid").value(static_cast<std::uint64_t>(w->processId));
+    json.key("exe").value(w->ownerExe);
+    json.key("visible").value(w->visible);
+    json.key("enabled").value(w->enabled);
+    json.key("foreground").value(session.kernel().foregroundWindow() == w->handle);
+    json.key("rect").beginArray().value(w->rect.left).value(w->rect.top).value(w->rect.right).value(w->rect.bottom).endArray();
+    json.key("children").beginArray();
+    if (depth < maxWindowDepth) {
+        for (const unitkernel::WindowHandle child : session.kernel().children(handle)) {
+            window(session, child, json, depth + 1);
+        }
+    }
+    json.endArray();
+    json.endObject();
+}
+
+}  // namespace sim

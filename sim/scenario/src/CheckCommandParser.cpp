@@ -1,0 +1,192 @@
+#include "scenario/CheckCommandParser.h"
+
+#include "scenario/NumberText.h"
+#include "scenario/RunCommandParser.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace sim {
+
+namespace {
+
+constexpr std::string_view checkForms =
+    "window, no, visible, hidden, foreground, enabled, disabled, result, device, file, process, trace, count, "
+    "log or pixel";
+
+// Splits "l,t,r,b" (blanks after the commas allowed: the tokens are joined first).
+bool parseRect(std::string_view text, std::array<std::int64_t, 4>& rect)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < rect.size(); ++i) {
+        const std::size_t comma = i + 1 < rect.size() ? text.find(',', start) : text.size();
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        const auto value = NumberText::parseInteger(text.substr(start, comma - start));
+        if (!value) {
+            return false;
+        }
+        rect[i] = *value;
+        start = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+cmd::ExpectDevice CheckCommandParser::parseDevice(ScenarioArgs& args, int line)
+{
+    cmd::ExpectDevice command{.line = line};
+    const std::string name = args.text("a device field");
+    if (args.failed()) {
+        return command;
+    }
+    const auto field = deviceFieldByName(name);
+    if (!field) {
+        args.reject("unknown device field '" + name + "' (fields: " + std::string(deviceFieldNames()) + ")");
+        return command;
+    }
+    command.field = *field;
+    if (*field == DeviceField::AvInRect) {
+        std::string joined;
+        while (!args.atEnd()) {
+            joined += args.text("the rectangle");
+        }
+        if (!parseRect(joined, command.rect)) {
+            args.reject("expected the rectangle as l,t,r,b (four numbers), found \"" + joined + "\"");
+        }
+        return command;
+    }
+    if (*field == DeviceField::FmtFreq) {
+        command.value = args.decimal("the frequency in MHz", 0.0, 1.0e6);
+    } else {
+        command.value = static_cast<double>(
+            args.integer("the value", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()));
+    }
+    args.end();
+    return command;
+}
+
+cmd::ExpectFile CheckCommandParser::parseFile(ScenarioArgs& args, int line)
+{
+    cmd::ExpectFile command{.line = line};
+    command.path = args.devicePath("the file");
+    switch (args.choice("exists, absent, size, hex or text", {"exists", "absent", "size", "hex", "text"})) {
+    case 0:
+        command.kind = cmd::ExpectFile::Kind::Exists;
+        break;
+    case 1:
+        command.kind = cmd::ExpectFile::Kind::Absent;
+        break;
+    case 2:
+        command.kind = cmd::ExpectFile::Kind::Size;
+        command.size = static_cast<std::uint64_t>(args.integer("the size", 0, std::numeric_limits<std::int64_t>::max()));
+        break;
+    case 3:
+        command.kind = cmd::ExpectFile::Kind::Bytes;
+        command.bytes = args.hexBytes(false);
+        break;
+    case 4:
+        command.kind = cmd::ExpectFile::Kind::Bytes;
+        command.bytes = args.text("the file's text");
+        break;
+    default:
+        break;
+    }
+    args.end();
+    return command;
+}
+
+// expect no window|process|trace|log ...
+std::optional<ScenarioCommand> CheckCommandParser::parseNegated(ScenarioArgs& args, int line)
+{
+    if (!args.takeKeyword("no")) {
+        return std::nullopt;
+    }
+    switch (args.choice("window, process, trace or log after no", {"window", "process", "trace", "log"})) {
+    case 0:
+        return cmd::ExpectWindow{.line = line, .state = cmd::ExpectWindow::State::Absent, .title = args.quoted("the window title")};
+    case 1:
+        return cmd::ExpectProcess{.line = line, .exe = args.nonEmptyText("the program"), .running = false};
+    case 2:
+        return cmd::ExpectTrace{.line = line, .kind = cmd::ExpectTrace::Kind::None, .text = args.text("the trace text")};
+    case 3:
+        return cmd::ExpectLog{.line = line, .present = false, .text = args.text("the log text")};
+    default:
+        return cmd::ExpectWindow{.line = line};
+    }
+}
+
+std::optional<ScenarioCommand> CheckCommandParser::parseWindowState(ScenarioArgs& args, int line)
+{
+    using State = cmd::ExpectWindow::State;
+    static constexpr std::pair<std::string_view, State> forms[] = {
+        {"window", State::Exists},         {"visible", State::Visible}, {"hidden", State::Hidden},
+        {"foreground", State::Foreground}, {"enabled", State::Enabled}, {"disabled", State::Disabled},
+    };
+    for (const auto& [keyword, state] : forms) {
+        if (args.takeKeyword(keyword)) {
+            return cmd::ExpectWindow{.line = line, .state = state, .title = args.quoted("the window title")};
+        }
+    }
+    return std::nullopt;
+}
+
+ScenarioCommand CheckCommandParser::parse(ScenarioArgs& args, int line)
+{
+    std::optional<ScenarioCommand> command = parseNegated(args, line);
+    if (!command) {
+        command = parseWindowState(args, line);
+    }
+    if (command) {
+        args.end();
+        return *command;
+    }
+    switch (args.choice(checkForms, {"result", "device", "file", "process", "trace", "count", "log", "pixel"})) {
+    case 0:
+        command = cmd::ExpectResult{.line = line,
+                                    .value = args.integer("the result", std::numeric_limits<std::int64_t>::min(),
+                                                          std::numeric_limits<std::int64_t>::max())};
+        break;
+    case 1:
+        return parseDevice(args, line);
+    case 2:
+        return parseFile(args, line);
+    case 3:
+        command = cmd::ExpectProcess{.line = line, .exe = args.nonEmptyText("the program")};
+        break;
+    case 4:
+        command = cmd::ExpectTrace{.line = line, .text = args.text("the trace text")};
+        break;
+    case 5: {
+        const auto count = static_cast<std::uint32_t>(args.integer("the count", 0, 0xFFFFFFFFLL));
+        command = cmd::ExpectTrace{.line = line, .kind = cmd::ExpectTrace::Kind::Count, .count = count,
+                                   .text = args.text("the trace text")};
+        break;
+    }
+    case 6:
+        command = cmd::ExpectLog{.line = line, .text = args.text("the log text")};
+        break;
+    case 7: {
+        cmd::ExpectPixel pixel{.line = line};
+        pixel.x = static_cast<int>(args.integer("X", 0, RunCommandParser::screenWidth - 1));
+        pixel.y = static_cast<int>(args.integer("Y", 0, RunCommandParser::screenHeight - 1));
+        const std::string colour = args.text("the colour RRGGBB");
+        if (const auto rgb = NumberText::parseColour(colour)) {
+            pixel.rgb = *rgb;
+        } else if (!args.failed()) {
+            args.reject("expected the colour as RRGGBB (six hex digits), found \"" + colour + "\"");
+        }
+        command = pixel;
+        break;
+    }
+    default:
+        command = cmd::ExpectResult{.line = line};
+        break;
+    }
+    args.end();
+    return *command;
+}
+
+}  // namespace sim

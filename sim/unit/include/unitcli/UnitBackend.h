@@ -1,0 +1,55 @@
+// What the `unit` command hands to the part that runs a unit (the kernel host), once the
+// command line has been read and checked: the unit root is a laid-out unit, the scenarios are
+// parsed, the numbers are in range. The command line front end owns no kernel; without a
+// backend, `run`, `script`, `shot` and `ctl` say that they are not available yet.
+#pragma once
+
+#include "layout/UnitRoot.h"
+#include "scenario/Scenario.h"
+#include "scenario/ScenarioCommand.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <ostream>
+#include <vector>
+
+namespace sim {
+
+struct RunRequest {
+    std::optional<std::uint16_t> port;  // the console's port; the backend's default when empty
+    std::optional<std::string> bindAddress;  // the console's address; loopback when empty
+    std::optional<std::filesystem::path> traceFile;  // the trace as it happens ("-": stdout)
+};
+
+struct ScriptRequest {
+    std::vector<Scenario> scenarios;  // in the order given
+    bool inPlace = false;             // run on the root itself instead of a fresh copy each
+    std::optional<std::filesystem::path> traceFile;
+    std::optional<std::filesystem::path> logFile;
+    std::optional<std::filesystem::path> shotsFolder;
+};
+
+struct ShotRequest {
+    std::filesystem::path output;  // the PNG to write
+    std::uint32_t waitMs = 6000;   // unit time to let pass after boot
+};
+
+struct CtlRequest {
+    std::string line;         // as typed
+    ScenarioCommand command;  // as parsed (a running command or a check)
+};
+
+class UnitBackend {
+public:
+    virtual ~UnitBackend() = default;
+    // Each returns the command's exit status (0 done, 1 failed, 2 could not run) and writes
+    // what the user should see to `out` and `err`.
+    virtual int run(const UnitRoot& root, const RunRequest& request, std::ostream& out, std::ostream& err) = 0;
+    virtual int script(const UnitRoot& root, const ScriptRequest& request, std::ostream& out, std::ostream& err) = 0;
+    virtual int shot(const UnitRoot& root, const ShotRequest& request, std::ostream& out, std::ostream& err) = 0;
+    virtual int ctl(const UnitRoot& root, const CtlRequest& request, std::ostream& out, std::ostream& err) = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,114 @@
+#include "unitcli/UsageText.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::string_view overviewText = R"(unit - the simulated head unit
+
+usage:
+  unit init ROOT [--model NAME] [--card | --no-card] [--phonelink | --no-phonelink]
+  unit run ROOT [--port N] [--bind ADDR] [--trace FILE]
+  unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR]
+  unit shot ROOT OUT.png [--wait MS]
+  unit ctl ROOT LINE...
+  unit help [COMMAND]
+
+Options may stand before or after the other arguments; `unit COMMAND --help` tells more.
+
+exit status: 0 done; 1 it ran but failed (a check did not hold, the layout could not be
+completed); 2 it could not run (bad arguments, an unreadable scenario, a missing, damaged or
+busy unit root, a missing dependency).
+)";
+
+constexpr std::string_view initText = R"(usage: unit init ROOT [--model NAME] [--card | --no-card] [--phonelink | --no-phonelink]
+
+Lays out a complete unit in the folder ROOT (a new or empty folder):
+  ROOT/unit.conf     the unit configuration: boot program, GPS port, boot-loader version,
+                     SD write protection, clock at power-on
+  ROOT/registry.reg  the registry: model name, phone link, GPS port
+  ROOT/device/       the device tree: the unit's "\" (programs, fonts, skin, \DataStorage ...)
+  ROOT/cards/sd/     the SD card image, reached as "\SDMMC DISK" while the card is in
+  ROOT/cards/usb/    the USB disk image, reached as "\USB DISK" while the disk is in
+
+A new unit: model WE900QL, phone link installed, SD card in, USB disk out, and no settings
+files, so the programs start from their own defaults.
+
+Run again on a unit, it refreshes the programs, the skin and the fonts and repairs missing
+folders, but keeps \DataStorage, the registry and the configuration; only the options given
+change the model, the phone link or the SD card.
+
+  --model NAME      the registry's ModelName
+  --card            insert the SD card
+  --no-card         remove the SD card (its image stays in ROOT/cards/sd)
+  --phonelink       install the phone link (\SOFTWARE\XLK and its programs)
+  --no-phonelink    remove the phone link
+)";
+
+constexpr std::string_view runText = R"(usage: unit run ROOT [--port N] [--bind ADDR] [--trace FILE]
+
+Boots the unit laid out in ROOT on the real clock and serves its console at
+http://ADDR:N/ until Ctrl-C (SIGINT) or SIGTERM, which turn the unit off cleanly.
+
+  --port N       the console's port (default 8800)
+  --bind ADDR    the address to listen on (default 127.0.0.1, the loopback only)
+  --trace FILE   write the trace as it happens ("-": standard output)
+)";
+
+constexpr std::string_view scriptText = R"(usage: unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR]
+
+Runs scenario files on the virtual clock, each on a fresh copy of ROOT unless --in-place.
+Prints each failing check with its file and line; exits 0 when every check held, 1 otherwise,
+2 for an unreadable scenario (with the line and what was expected).
+
+  --in-place     run on ROOT itself
+  --trace FILE   write the whole trace
+  --log FILE     write the debug log
+  --shots DIR    where `screenshot NAME` writes NAME.png
+)";
+
+constexpr std::string_view shotText = R"(usage: unit shot ROOT OUT.png [--wait MS]
+
+Boots the unit on the virtual clock, lets MS ms of unit time pass (default 6000) and writes
+the screen to OUT.png.
+)";
+
+constexpr std::string_view ctlText = R"(usage: unit ctl ROOT LINE...
+
+Sends one scenario line (for example: tap 459 355) to the unit running on ROOT.
+)";
+
+constexpr std::string_view helpText = R"(usage: unit help [COMMAND]
+)";
+
+}  // namespace
+
+std::string_view UsageText::overview()
+{
+    return overviewText;
+}
+
+std::optional<std::string_view> UsageText::forCommand(std::string_view command)
+{
+    if (command == "init") {
+        return initText;
+    }
+    if (command == "run") {
+        return runText;
+    }
+    if (command == "script") {
+        return scriptText;
+    }
+    if (command == "shot") {
+        return shotText;
+    }
+    if (command == "ctl") {
+        return ctlText;
+    }
+    if (command == "help") {
+        return helpText;
+    }
+    return std::nullopt;
+}
+
+}  // namespace sim

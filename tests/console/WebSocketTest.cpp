@@ -1,0 +1,236 @@
+#include "FrameDecoder.h"
+#include "LiveFeed.h"
+#include "ServerFixture.h"
+
+#include <chrono>
+
+using consoletest::decodeFrame;
+using consoletest::WsClient;
+using consoletest::WsMessage;
+
+namespace {
+
+class WebSocketTest : public consoletest::ServerFixture {
+protected:
+    // Connects and reads the greeting and the first key frame.
+    std::unique_ptr<WsClient> connect()
+    {
+        auto client = std::make_unique<WsClient>(port);
+        EXPECT_TRUE(client->connected());
+        const WsMessage hello = client->read();
+        EXPECT_EQ(hello.data, "{\"t\":\"hello\",\"width\":800,\"height\":480}");
+        const WsMessage key = client->read();
+        EXPECT_TRUE(key.binary);
+        EXPECT_TRUE(decodeFrame(key.data).key);
+        return client;
+    }
+};
+
+TEST_F(WebSocketTest, NewBrowserGetsTheWholeScreen)
+{
+    WsClient client(port);
+    ASSERT_TRUE(client.connected());
+    client.readText("hello");
+    const WsMessage key = client.readFrame();
+    const consoletest::DecodedFrame frame = decodeFrame(key.data);
+    ASSERT_TRUE(frame.ok);
+    EXPECT_TRUE(frame.key);
+    ASSERT_EQ(frame.rects.size(), 1u);
+    ASSERT_EQ(frame.rects[0].pixels.size(), 800u * 480u);
+    for (const auto& [x, y] : {std::pair{0, 0}, {799, 479}, {650, 20}, {400, 240}})
+        EXPECT_EQ(frame.rects[0].pixels[static_cast<std::size_t>(y) * 800 + x], backend.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(WebSocketTest, ChangeIsSentAsTheChangedRectangle)
+{
+    auto client = connect();
+    backend.change();
+    const consoletest::DecodedFrame frame = decodeFrame(client->readFrame().data);
+    ASSERT_TRUE(frame.ok);
+    EXPECT_FALSE(frame.key);
+    ASSERT_EQ(frame.rects.size(), 1u);
+    EXPECT_EQ(frame.rects[0].x, 0);
+    EXPECT_EQ(frame.rects[0].y, 0);
+    EXPECT_EQ(frame.rects[0].width, 100);
+    EXPECT_EQ(frame.rects[0].height, 40);
+    EXPECT_EQ(frame.rects[0].pixels.at(99), backend.pixel(99, 0));
+}
+
+TEST_F(WebSocketTest, NothingIsSentWhileTheScreenIsStill)
+{
+    auto client = connect();
+    // Let the console look at the unchanged screen several times, then ask for an answer that
+    // is queued behind anything it might have sent.
+    const int looks = backend.screenLooks();
+    ASSERT_TRUE(backend.waitForLooks(looks + 5, 5000));
+    EXPECT_TRUE(client->sync(1).empty());
+    EXPECT_GE(backend.unchangedLooks(), 5);
+}
+
+TEST_F(WebSocketTest, TouchesReachTheBackendInOrder)
+{
+    auto client = connect();
+    client->send("down 10 20");
+    client->send("move 15 25");
+    client->send("up 15 25");
+    client->sync(2);
+    const auto touches = backend.touches();
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].kind, consoletest::TouchKind::Down);
+    EXPECT_EQ(touches[1].kind, consoletest::TouchKind::Move);
+    EXPECT_EQ(touches[2].kind, consoletest::TouchKind::Up);
+    EXPECT_EQ(touches[2].x, 15);
+    EXPECT_EQ(touches[2].y, 25);
+}
+
+TEST_F(WebSocketTest, BadMessagesAreAnsweredAndTheConnectionStays)
+{
+    auto client = connect();
+    client->send("down 900 20");
+    const WsMessage error = client->readText("error");
+    EXPECT_NE(error.data.find("800 x 480 screen"), std::string::npos);
+    client->send(std::string(10000, 'x'));  // beyond what the console reads: it closes
+    EXPECT_FALSE(client->readText("never").ok);
+    EXPECT_TRUE(backend.touches().empty());
+    connect();  // others are served as before
+}
+
+TEST_F(WebSocketTest, TraceLogAndSoundReachTheBrowser)
+{
+    auto client = connect();
+    backend.emitTrace("   1200 unit -> \"HX_Wardkeep\" WM_HARDKEY(1528) 120 0");
+    backend.emitLog("   1200 Wardkeep.exe \x1b[31m [QRM] Copy Failed !! \x1b[0m");
+    backend.emitSound("WAVE_SOUND", 1, 0);
+    EXPECT_EQ(client->readText("trace").data,
+              "{\"t\":\"trace\",\"lines\":[\"   1200 unit -> \\\"HX_Wardkeep\\\" WM_HARDKEY(1528) 120 0\"]}");
+    EXPECT_EQ(client->readText("log").data,
+              "{\"t\":\"log\",\"lines\":[\"   1200 Wardkeep.exe \\u001b[31m [QRM] Copy Failed !! \\u001b[0m\"]}");
+    EXPECT_EQ(client->readText("sound").data, "{\"t\":\"sound\",\"events\":[{\"target\":\"WAVE_SOUND\",\"w\":1,\"l\":0}]}");
+}
+
+TEST_F(WebSocketTest, LaterBrowserGetsTheRecentTraceAsBacklog)
+{
+    auto first = connect();
+    backend.emitTrace("      0 boot");
+    first->readText("trace");
+    WsClient second(port);
+    const WsMessage backlog = second.readText("trace");
+    EXPECT_NE(backlog.data.find("\"backlog\":true"), std::string::npos);
+    EXPECT_NE(backlog.data.find("      0 boot"), std::string::npos);
+}
+
+TEST_F(WebSocketTest, HungProgramsAreReported)
+{
+    auto client = connect();
+    backend.setHung({{7, 4242, "Dmb.exe", "DMB_MAIN", 5200}});
+    const WsMessage hung = client->readText("hung");
+    EXPECT_EQ(hung.data,
+              "{\"t\":\"hung\",\"programs\":[{\"pid\":7,\"hostPid\":4242,\"exe\":\"Dmb.exe\",\"window\":\"DMB_MAIN\","
+              "\"silentMs\":5200}]}");
+    backend.setHung({});
+    EXPECT_EQ(client->readText("hung").data, "{\"t\":\"hung\",\"programs\":[]}");
+}
+
+TEST_F(WebSocketTest, ContinuousChangeIsSentAtLeastThirtyTimesASecond)
+{
+    auto client = connect();
+    backend.animate(true);
+    const int frames = 45;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        ASSERT_TRUE(client->readFrame().ok);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(frames / seconds, 30.0) << frames << " frames in " << seconds << " s";
+}
+
+TEST_F(WebSocketTest, BrowserThatVanishesMidFrameHarmsNobody)
+{
+    backend.animate(true);
+    for (int i = 0; i < 5; ++i) {
+        WsClient doomed(port);
+        doomed.readText("hello");
+        doomed.abort();  // gone while frames are being written to it
+    }
+    WsClient silent(port);  // connected but never reads: its frames pile up in the socket
+    auto watcher = connect();
+    for (int i = 0; i < 60; ++i) {
+        const consoletest::DecodedFrame frame = decodeFrame(watcher->readFrame().data);
+        ASSERT_TRUE(frame.ok) << "frame " << i;
+    }
+    EXPECT_EQ(consoletest::httpRequest(port, "GET", "/api/hung").status, 200);
+}
+
+TEST_F(WebSocketTest, SlowBrowserEndsUpShowingTheLatestScreen)
+{
+    WsClient client(port);
+    client.readText("hello");
+    std::vector<std::uint32_t> screen(800 * 480, 0);
+    const auto apply = [&screen](const consoletest::DecodedFrame& f) {
+        for (const auto& r : f.rects)
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x)
+                    screen[static_cast<std::size_t>(r.y + y) * 800 + r.x + x] =
+                        r.pixels[static_cast<std::size_t>(y) * r.width + x];
+    };
+    consoletest::DecodedFrame first = decodeFrame(client.readFrame().data);
+    ASSERT_TRUE(first.key);
+    apply(first);
+    // Frames keep coming while this browser does not read. Whatever the console dropped for
+    // it, once it reads it must show the screen as it is now.
+    backend.animate(true);
+    ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 40, 5000));
+    backend.animate(false);
+    ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 3, 5000));
+    // A key frame is queued only when the frame stuck in the socket has gone out, which may be
+    // after the first sync was answered: the second sync comes after it.
+    std::vector<WsMessage> frames = client.sync(3);
+    for (WsMessage& m : client.sync(4))
+        frames.push_back(std::move(m));
+    std::uint32_t last = first.number;
+    for (const WsMessage& m : frames) {
+        const consoletest::DecodedFrame f = decodeFrame(m.data);
+        ASSERT_TRUE(f.ok);
+        ASSERT_TRUE(f.key || f.number == last + 1) << "delta " << f.number << " after " << last;
+        last = f.number;
+        apply(f);
+    }
+    for (int x = 0; x < 800; ++x)
+        ASSERT_EQ(screen[220 * 800 + x], backend.pixel(x, 220)) << "x " << x;
+}
+
+TEST_F(WebSocketTest, BrowserThatDoesNotReadLosesOldTraceInsteadOfGrowingTheQueue)
+{
+    auto client = connect();
+    const std::string big(4000, 't');
+    // Four batches of 8 MB while the browser reads nothing: more than a session keeps queued.
+    for (int batch = 0; batch < 4; ++batch) {
+        for (int i = 0; i < 2000; ++i)
+            backend.emitTrace(big);
+        ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 2 * static_cast<int>(unitconsole::LiveFeed::kEventTicks), 10000));
+    }
+    const WsMessage dropped = client->readText("dropped");
+    ASSERT_TRUE(dropped.ok);
+    EXPECT_NE(dropped.data.find("\"messages\":"), std::string::npos);
+    // Still connected and served.
+    EXPECT_TRUE(client->sync(9).empty());
+}
+
+TEST_F(WebSocketTest, StopWithBrowsersConnectedEndsCleanly)
+{
+    auto a = connect();
+    auto b = connect();
+    backend.animate(true);
+    server->stop();
+    EXPECT_FALSE(backend.hasListener());
+    EXPECT_FALSE(a->readText("never").ok);
+}
+
+TEST_F(WebSocketTest, ForeignPageCannotOpenTheWebSocket)
+{
+    WsClient foreign(port, "http://evil.example");
+    EXPECT_FALSE(foreign.connected());
+    WsClient own(port, "http://127.0.0.1:" + std::to_string(port));
+    EXPECT_TRUE(own.connected());
+}
+
+}  // namespace

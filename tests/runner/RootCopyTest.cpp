@@ -1,0 +1,63 @@
+// A scenario's copy of a unit root: the unit's files and cards come along, the card link still
+// reaches the copy's own card, the original's lock does not, and the copy goes away with it.
+#include "TempRoot.h"
+
+#include "runner/RootCopy.h"
+
+namespace sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RootCopyTest : public TempRoot {};
+
+TEST_F(RootCopyTest, CopiesTheUnitWithItsCardLinkRelative)
+{
+    write(root_ / "device" / "DataStorage" / "SConfig.cfg", "settings");
+    write(root_ / "cards" / "sd" / "Navi" / "NaviA.exe", "program = standin\n");
+    write(root_ / "unit.lock", "pid 1 (unit run)");
+    write(root_ / "unit.port", "127.0.0.1 8800\n");
+
+    std::string error;
+    std::optional<RootCopy> copy = RootCopy::make(root_, error);
+    ASSERT_TRUE(copy) << error;
+    const fs::path c = copy->root();
+
+    EXPECT_EQ(read(c / "device" / "DataStorage" / "SConfig.cfg"), "settings");
+    EXPECT_EQ(read(c / "registry.reg"), read(root_ / "registry.reg"));
+    const fs::path link = c / "device" / "SDMMC DISK";
+    ASSERT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(fs::read_symlink(link), fs::path("../cards/sd"));
+    // Through the link, the copy's own card image: a change there leaves the original alone.
+    write(link / "Navi" / "NaviA.exe", "changed");
+    EXPECT_EQ(read(root_ / "cards" / "sd" / "Navi" / "NaviA.exe"), "program = standin\n");
+    EXPECT_FALSE(fs::exists(c / "unit.lock"));
+    EXPECT_FALSE(fs::exists(c / "unit.port"));
+}
+
+TEST_F(RootCopyTest, GoesAwayWithoutTouchingTheOriginal)
+{
+    write(root_ / "cards" / "sd" / "Manual" / "a.csd", "manual");
+    fs::path folder;
+    {
+        std::string error;
+        std::optional<RootCopy> copy = RootCopy::make(root_, error);
+        ASSERT_TRUE(copy) << error;
+        folder = copy->root();
+        RootCopy moved = std::move(*copy);
+        EXPECT_EQ(moved.root(), folder);
+        EXPECT_TRUE(fs::exists(folder / "device"));
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(read(root_ / "cards" / "sd" / "Manual" / "a.csd"), "manual");
+}
+
+TEST_F(RootCopyTest, AMissingRootIsAClearError)
+{
+    std::string error;
+    EXPECT_FALSE(RootCopy::make(base_ / "nowhere", error));
+    EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace sim
