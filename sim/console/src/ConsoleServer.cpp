@@ -146,12 +146,14 @@ void ConsoleServer::Impl::stop()
     m_backend.setListener(nullptr);
     m_feed->stop();
     m_workers->shutdown();
-    m_workers.reset();
     m_work.reset();
     m_io->stop();
     for (std::thread& t : m_threads)
         t.join();
     m_threads.clear();
+    // Only now that no io thread runs: a feed tick already under way may still hand the workers
+    // a query, so they must outlive the io threads (and go while the io_context exists).
+    m_workers.reset();
     m_retry.reset();
     m_acceptor.reset();
     m_feed.reset();
