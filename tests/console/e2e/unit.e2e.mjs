@@ -94,6 +94,8 @@ describe('the console of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is no
   });
 
   test('a click on the DMB button starts the DMB stand-in', async () => {
+    // The home screen takes touches once Homedeck has enabled it, a few seconds after boot.
+    await eventually('expect enabled "BrowserWnd"');
     await keep(page, 'home', SCREEN);
     const p = await screenPoint(page, DMB_BUTTON.x, DMB_BUTTON.y);
     await page.mouse.click(p.x, p.y);
