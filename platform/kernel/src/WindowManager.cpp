@@ -113,6 +113,7 @@ void WindowManager::setVisible(WindowRecord& w, bool visible)
         w.style |= WS_VISIBLE;
     else
         w.style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
+    m_k.windows().shapeChanged();
     m_k.trace(std::string(visible ? "show " : "hide ") + m_k.windows().label(w.handle));
 }
 
@@ -224,6 +225,7 @@ void WindowManager::destroy(ThreadRecord& t, WindowHandle h)
         m_k.timers().windowDestroyed(x);
     }
     w->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
+    m_k.windows().shapeChanged();
     if (contains(list, m_foreground))
         activate(nextActivatable(list), steps);
     if (contains(list, m_capture)) {
@@ -250,6 +252,7 @@ void WindowManager::removeWindows(const std::vector<WindowHandle>& list, bool mo
         if (WindowRecord* w = m_k.windows().get(h))
             w->destroying = true;
     }
+    m_k.windows().shapeChanged();
     if (moveActivation && contains(list, m_foreground)) {
         WindowHandle next = nextActivatable(list);
         m_foreground = next;
@@ -421,6 +424,7 @@ void WindowManager::setLong(const p::SetWindowLongRequest& r, p::SetWindowLongRe
         bool wasVisible = (w->style & WS_VISIBLE) != 0;
         bool wasDisabled = (w->style & WS_DISABLED) != 0;
         w->style = value;
+        m_k.windows().shapeChanged();
         bool visible = (value & WS_VISIBLE) != 0;
         bool disabled = (value & WS_DISABLED) != 0;
         if (wasVisible != visible)
@@ -488,6 +492,7 @@ void WindowManager::setPos(ThreadRecord& t, const p::SetWindowPosRequest& r)
         if (cx != w->rect.width() || cy != w->rect.height()) {
             w->rect.right = w->rect.left + cx;
             w->rect.bottom = w->rect.top + cy;
+            m_k.windows().shapeChanged();
             steps.push_back(systemStep(h, WM_SIZE, 0, MAKELPARAM(cx, cy)));
         }
     }

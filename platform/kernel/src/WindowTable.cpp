@@ -47,6 +47,7 @@ WindowHandle WindowTable::allocateHandle()
 
 WindowRecord& WindowTable::create(WindowHandle parent, std::uint32_t exStyle)
 {
+    shapeChanged();
     auto w = std::make_unique<WindowRecord>();
     w->handle = allocateHandle();
     w->parent = parent;
@@ -96,6 +97,7 @@ void WindowTable::insertAtTop(WindowRecord& w)
 
 void WindowTable::remove(WindowHandle h)
 {
+    shapeChanged();
     WindowRecord* w = get(h);
     if (w == nullptr)
         return;
@@ -140,6 +142,7 @@ std::vector<WindowHandle> WindowTable::siblingsOf(const WindowRecord& w) const
 
 void WindowTable::bringToTop(WindowHandle h)
 {
+    shapeChanged();
     if (WindowRecord* w = get(h)) {
         unlink(*w);
         insertAtTop(*w);
@@ -148,6 +151,7 @@ void WindowTable::bringToTop(WindowHandle h)
 
 void WindowTable::sendToBottom(WindowHandle h)
 {
+    shapeChanged();
     WindowRecord* w = get(h);
     if (w == nullptr)
         return;
@@ -159,6 +163,7 @@ void WindowTable::sendToBottom(WindowHandle h)
 
 void WindowTable::placeAfter(WindowHandle h, WindowHandle after)
 {
+    shapeChanged();
     WindowRecord* w = get(h);
     WindowRecord* a = get(after);
     if (w == nullptr || a == nullptr || a == w || a->parent != w->parent)
@@ -178,6 +183,7 @@ void WindowTable::placeAfter(WindowHandle h, WindowHandle after)
 
 void WindowTable::setTopmost(WindowHandle h, bool topmost)
 {
+    shapeChanged();
     WindowRecord* w = get(h);
     if (w == nullptr || w->parent != 0)
         return;
@@ -275,6 +281,7 @@ WindowHandle WindowTable::fromPoint(std::int32_t x, std::int32_t y) const
 
 void WindowTable::offset(WindowHandle h, std::int32_t dx, std::int32_t dy)
 {
+    shapeChanged();
     for (WindowHandle s : subtree(h)) {
         WindowRecord* w = get(s);
         w->rect.left += dx;

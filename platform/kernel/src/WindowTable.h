@@ -55,6 +55,11 @@ public:
     // Moves a window and its descendants by (dx, dy).
     void offset(WindowHandle h, std::int32_t dx, std::int32_t dy);
 
+    // Counts every change of what the screen's layout depends on (windows, their rectangles,
+    // visibility, parents and z-order), so the layout is computed again only after one.
+    std::uint64_t shapeGeneration() const { return m_shapeGeneration; }
+    void shapeChanged() { ++m_shapeGeneration; }
+
     // "\"title\"" or "#<handle>" for the trace.
     std::string label(WindowHandle h) const;
     static bool equalNoCase(const std::string& a, const std::string& b);
@@ -72,6 +77,7 @@ private:
     std::vector<WindowHandle> m_top;  // front to back
     WindowHandle m_next = 0x100;
     std::uint64_t m_createSeq = 0;
+    std::uint64_t m_shapeGeneration = 0;
 };
 
 }  // namespace unitkernel
