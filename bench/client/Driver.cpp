@@ -55,6 +55,38 @@ bool write(const std::string& out, const std::vector<std::pair<std::string, doub
     return static_cast<bool>(file);
 }
 
+// The window of that title, top-level or a child at any depth.
+HWND findInTree(HWND parent, const std::string& title)
+{
+    for (HWND w = GetWindow(parent, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        char text[128] = {};
+        GetWindowText(w, text, sizeof text);
+        if (title == text)
+            return w;
+        if (HWND inner = findInTree(w, title))
+            return inner;
+    }
+    return nullptr;
+}
+
+HWND findAnyWindow(const std::string& title)
+{
+    if (HWND top = FindWindow(nullptr, title.c_str()))
+        return top;
+    struct Search {
+        const std::string* title;
+        HWND found;
+    } search{&title, nullptr};
+    EnumWindows(
+        [](HWND top, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            s->found = findInTree(top, *s->title);
+            return s->found == nullptr;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace
 
 int runSend(const std::string& title, const std::string& message, unsigned wParam, int count, const std::string& out)
@@ -123,7 +155,7 @@ int runPost(int count, const std::string& out)
 
 int runPaint(const std::string& title, int count, const std::string& out)
 {
-    HWND target = FindWindow(nullptr, title.c_str());
+    HWND target = findAnyWindow(title);
     if (target == nullptr)
         return 3;
     std::vector<double> paints, nulls;

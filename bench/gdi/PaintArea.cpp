@@ -23,6 +23,10 @@ std::size_t homeScreenPaintPixels()
         const int frames = i.frameCount > 0 ? i.frameCount : 1;
         pixels += static_cast<std::size_t>(row.width / frames) * static_cast<std::size_t>(row.height);
     }
+    // The refresh after the paint: each clock digit is drawn and the buffer copied out again.
+    constexpr int kClockDigits = 4;
+    const ImageRow& digits = ImageTable[IMG_CLOCK_DIGITS];
+    pixels += kClockDigits * (std::size_t{800} * 480 + static_cast<std::size_t>(digits.width / 10 * digits.height));
     return pixels;
 }
 

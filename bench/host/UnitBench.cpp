@@ -1,5 +1,6 @@
 #include "UnitBench.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -40,6 +41,10 @@ bool UnitBench::boot(std::uint32_t settleMs)
 {
     if (!error_.empty() || session_->boot(error_) == 0)
         return false;
+    if (settleMs == 0) {
+        kernel().runUntilIdle();
+        return true;
+    }
     return line("wait " + std::to_string(settleMs));
 }
 
@@ -54,6 +59,9 @@ bool UnitBench::line(const std::string& text)
 unitkernel::ProcessId UnitBench::startClient(const std::string& args)
 {
     const std::string exe = "BenchClient" + std::to_string(++clients_) + ".exe";
+    if (onRealClock()) {
+        return call([&](unitkernel::Kernel& k) { return k.startHostProcess(clientProgram(), exe, args); });
+    }
     const unitkernel::ProcessId pid = kernel().startHostProcess(clientProgram(), exe, args);
     kernel().runUntilIdle();
     return pid;
@@ -63,9 +71,14 @@ std::optional<Figures> UnitBench::runClient(const std::string& args)
 {
     const auto out = outputFolder_ / ("figures-" + std::to_string(clients_ + 1) + ".txt");
     const unitkernel::ProcessId pid = startClient(args + " " + out.string());
-    auto& k = kernel();
-    k.runUntil([&] { return !k.process(pid) || !k.process(pid)->alive; }, 600000);
-    const auto info = k.process(pid);
+    auto ended = [pid](unitkernel::Kernel& k) { return !k.process(pid) || !k.process(pid)->alive; };
+    if (onRealClock()) {
+        waitRealTime(ended, 600000);
+    } else {
+        auto& k = kernel();
+        k.runUntil([&] { return ended(k); }, 600000);
+    }
+    const auto info = onRealClock() ? call([pid](unitkernel::Kernel& k) { return k.process(pid); }) : kernel().process(pid);
     if (!info || info->alive || info->exitCode != 0) {
         error_ = "bench_client " + args + " failed (exit " + (info ? std::to_string(info->exitCode) : "?") + ")";
         return std::nullopt;
@@ -91,8 +104,24 @@ bool UnitBench::bootRealTime()
 {
     if (!error_.empty() || session_->boot(error_) == 0)
         return false;
-    realTime_ = std::thread([this] { session_->kernel().runRealTime(stop_); });
+    startRealTime();
     return true;
+}
+
+void UnitBench::startRealTime()
+{
+    realTime_ = std::thread([this] { session_->kernel().runRealTime(stop_); });
+}
+
+bool UnitBench::waitRealTime(const std::function<bool(unitkernel::Kernel&)>& done, double limitMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < limitMs) {
+        if (call([&](unitkernel::Kernel& k) { return done(k); }))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 }  // namespace bench

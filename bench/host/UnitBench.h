@@ -38,14 +38,19 @@ public:
     // Virtual clock: starts bench_client with `args` and an output file, runs the unit until it
     // has ended and returns what it wrote; nothing when it failed.
     std::optional<Figures> runClient(const std::string& args);
-    // Starts bench_client with `args` and lets it settle (the sinks).
+    // Starts bench_client with `args`; on the virtual clock it also lets it settle.
     unitkernel::ProcessId startClient(const std::string& args);
     // The Linux process of the first living unit program of that name, or 0.
     int hostPid(const std::string& exe) const;
 
-    // Real clock: boots the unit; the kernel runs on a thread of its own from here on and
-    // `call` runs work on it.
+    // Real clock: the kernel runs on a thread of its own from here on (after booting the unit,
+    // or with nothing started) and `call` runs work on it; `runClient` then waits on the real
+    // clock.
     bool bootRealTime();
+    void startRealTime();
+    // Real clock: waits until `done` holds (checked every few milliseconds), at most `limitMs`.
+    bool waitRealTime(const std::function<bool(unitkernel::Kernel&)>& done, double limitMs);
+    bool onRealClock() const { return realTime_.joinable(); }
     template <typename F>
     auto call(F f) -> decltype(f(std::declval<unitkernel::Kernel&>()))
     {

@@ -3,6 +3,8 @@
 #include "Stats.h"
 #include "UnitBench.h"
 
+#include <runner/WindowQuery.h>
+
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -17,6 +19,8 @@ using WallClock = std::chrono::steady_clock;
 constexpr int kDmbX = 65;
 constexpr int kDmbY = 242;
 constexpr const char* kDmbWindow = "DMB_MAIN";
+// Boot is over by then: the start-up timers of the frame have run and the home screen takes touches.
+constexpr std::uint32_t kSettledMs = 8000;
 
 double millisSince(WallClock::time_point start)
 {
@@ -44,7 +48,7 @@ bool pollRealTime(UnitBench& unit, F done, double limitMs)
 
 bool homeScreenEnabled(unitkernel::Kernel& k)
 {
-    const auto w = k.window(k.findWindow("BrowserWnd"));
+    const auto w = sim::WindowQuery(k).find("BrowserWnd");
     return w && w->enabled;
 }
 
@@ -55,6 +59,7 @@ std::optional<double> launchOnRealClock(const std::filesystem::path& root, std::
         error = unit.error();
         return std::nullopt;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettledMs));
     if (!pollRealTime(unit, homeScreenEnabled, 20000)) {
         error = "the home screen was not enabled within 20 s";
         return std::nullopt;
@@ -72,28 +77,40 @@ std::optional<double> launchOnRealClock(const std::filesystem::path& root, std::
     return millisSince(start);
 }
 
-}  // namespace
-
-std::optional<Figures> UnitFigures::launch(const std::filesystem::path& root, std::string& error)
+// Unit ms and wall ms from the tap to DMB's window, on the virtual clock.
+std::optional<std::pair<double, double>> launchOnVirtualClock(const std::filesystem::path& root, std::string& error)
 {
     UnitBench unit(root, unitkernel::ClockMode::Virtual);
-    if (!unit.boot(8000))
-        return failed(unit, error);
+    if (!unit.boot(kSettledMs)) {
+        error = unit.error();
+        return std::nullopt;
+    }
     auto& k = unit.kernel();
     const auto tapped = k.now();
     const auto wallStart = WallClock::now();
-    if (!unit.line("tap " + std::to_string(kDmbX) + " " + std::to_string(kDmbY)))
-        return failed(unit, error);
+    if (!unit.line("tap " + std::to_string(kDmbX) + " " + std::to_string(kDmbY))) {
+        error = unit.error();
+        return std::nullopt;
+    }
     if (!k.runUntil([&] { return k.findWindow(kDmbWindow) != 0; }, 20000)) {
         error = "DMB did not open within 20 s of unit time";
         return std::nullopt;
     }
-    const double unitMs = static_cast<double>(k.now() - tapped);
-    const double virtualWallMs = millisSince(wallStart);
+    return std::make_pair(static_cast<double>(k.now() - tapped), millisSince(wallStart));
+}
+
+}  // namespace
+
+std::optional<Figures> UnitFigures::launch(const std::filesystem::path& root, std::string& error)
+{
+    const auto onVirtualClock = launchOnVirtualClock(root, error);
+    if (!onVirtualClock)
+        return std::nullopt;
     const auto realMs = launchOnRealClock(root, error);
     if (!realMs)
         return std::nullopt;
-    return Figures{{"unit_ms", unitMs}, {"virtual_wall_ms", virtualWallMs}, {"real_wall_ms", *realMs}};
+    return Figures{{"unit_ms", onVirtualClock->first}, {"virtual_wall_ms", onVirtualClock->second},
+                   {"real_wall_ms", *realMs}};
 }
 
 std::optional<Figures> UnitFigures::clockSpeed(const std::filesystem::path& root, int minutes, std::string& error)

@@ -162,6 +162,10 @@ bool ChangeWatchService::stillHeld(ObjectId object, const Watch& watch) const
 
 void ChangeWatchService::collect()
 {
+    // On the real clock the descriptors wake the kernel when something changed; only closed
+    // handles are looked for here. On the virtual clock every step looks, so a change is seen
+    // at the same point of every run.
+    const bool pollEach = m_kernel.config().clock != ClockMode::Real;
     for (auto it = m_watches.begin(); it != m_watches.end();) {
         const ObjectId object = it->first;
         ++it;
@@ -171,7 +175,8 @@ void ChangeWatchService::collect()
             forget(object);
             continue;
         }
-        poll(object, watch);
+        if (pollEach)
+            poll(object, watch);
     }
 }
 
