@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kFullAudioLevel = 100;
 
+constexpr char kPhoneLinkKey[] = "SOFTWARE\\XLK";
 constexpr char kStateKey[] = "SOFTWARE\\XLK\\State";
 constexpr char kUiKey[] = "SOFTWARE\\XLK\\Config\\UI";
 constexpr char kEnableRendering[] = "EnableRendering";
@@ -64,6 +65,16 @@ void WriteDword(const char* keyPath, const char* valueName, DWORD value)
     RegCloseKey(key);
 }
 
+// The key whose presence tells the model profile that the phone link is installed.
+bool PhoneLinkInstalled()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kPhoneLinkKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 void Signal(HANDLE event)
 {
     if (event != nullptr)
@@ -97,6 +108,10 @@ int CPhoneLinkSession::Init()
     if (hThread == nullptr)
         return 0;
     nAudioLevel = kFullAudioLevel;
+    // Writing the start values would make the phone-link key, and from the next start on the
+    // unit would count as one with a phone link: a unit without it keeps its registry as it is.
+    if (!PhoneLinkInstalled())
+        return 1;
     WriteDword(kStateKey, kEnableRendering, 1);
     WriteDword(kUiKey, kSafeDrivingMode, 0);
     return 1;

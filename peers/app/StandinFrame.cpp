@@ -80,6 +80,10 @@ LRESULT StandinFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Record(message, wParam, lParam);
     if (ControlMessageTable::Find(message) != nullptr)
         return HandleControl(message, wParam, lParam);
+    if (message == kStopAnsweringMessage) {
+        Stall(static_cast<DWORD>(wParam));
+        return 0;
+    }
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -115,6 +119,8 @@ LRESULT StandinFrame::HandleControl(UINT message, WPARAM wParam, LPARAM lParam)
         Log("ignores " + name + " while it closes");
         return 0;
     }
+    if (message == standin::STANDIN_STOP_ANSWERING)
+        return StopAnswering(wParam);
     return OnControl(message, wParam, lParam);
 }
 
@@ -132,6 +138,20 @@ LRESULT StandinFrame::Query(WPARAM what) const
     default:
         return -1;
     }
+}
+
+LRESULT StandinFrame::StopAnswering(WPARAM ms)
+{
+    // The sender gets its answer first; the loop stops in the handler of the posted message, so
+    // the messages that come meanwhile wait in the queue as they do for a hung program.
+    Log(ms != 0 ? "stops taking messages for " + std::to_string(ms) + " ms" : std::string("stops taking messages"));
+    return ::PostMessage(m_hWnd, kStopAnsweringMessage, ms, 0) ? 1 : 0;
+}
+
+void StandinFrame::Stall(DWORD ms)
+{
+    ::Sleep(ms != 0 ? ms : INFINITE);
+    Log("takes messages again");
 }
 
 LRESULT StandinFrame::OnControl(UINT, WPARAM, LPARAM) { return 0; }

@@ -62,6 +62,8 @@ protected:
     std::string LastMessage() const { return m_lastMessage; }
 
     static constexpr UINT_PTR kLifetimeTimer = 1;
+    // Posted to itself by STANDIN_STOP_ANSWERING: its handler is where the loop stops.
+    static constexpr UINT kStopAnsweringMessage = 0xBF10;
     // Role timers use ids from here on.
     static constexpr UINT_PTR kFirstRoleTimer = 10;
 
@@ -77,6 +79,8 @@ private:
     void Record(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleControl(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Query(WPARAM what) const;
+    LRESULT StopAnswering(WPARAM ms);
+    void Stall(DWORD ms);
 
     standin::StandinConfig m_config;
     std::string m_title;

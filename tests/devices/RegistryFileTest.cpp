@@ -117,6 +117,27 @@ TEST(RegistryFile, WritesTheFormatPeopleRead)
               "\"ModelName\"=\"WE900QL\"\n\n");
 }
 
+// A type number of 10 or more reads back as the same type (it is written in hex, not decimal).
+TEST(RegistryFile, ValueTypesAboveNineSurviveASaveAndALoad)
+{
+    Registry registry;
+    const Registry::KeyId key = Key(registry, "K");
+    Set(registry, key, "Q", 11, std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
+    Set(registry, key, "Odd", 0x37, "\x41");
+    const std::string saved = RegistryFile::Serialize(registry);
+    EXPECT_NE(saved.find("\"Q\"=hex(b):01,00,00,00,00,00,00,00\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"Odd\"=hex(37):41\n"), std::string::npos) << saved;
+
+    Registry loaded;
+    EXPECT_TRUE(RegistryFile::Parse(saved, loaded).empty());
+    DWORD type = 0;
+    EXPECT_EQ(ValueBytes(loaded, "K", "Q", &type), std::string("\x01\x00\x00\x00\x00\x00\x00\x00", 8));
+    EXPECT_EQ(type, 11u);
+    EXPECT_EQ(ValueBytes(loaded, "K", "Odd", &type), "\x41");
+    EXPECT_EQ(type, 0x37u);
+    EXPECT_EQ(RegistryFile::Serialize(loaded), saved);
+}
+
 TEST(RegistryFile, SerializationDoesNotDependOnHistory)
 {
     Registry a, b;

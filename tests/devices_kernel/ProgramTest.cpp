@@ -4,6 +4,7 @@
 
 #include <ce/winbase.h>
 
+#include <algorithm>
 #include <fstream>
 
 class ProgramTest : public DeviceUnitFixture {};
@@ -96,11 +97,43 @@ TEST_F(ProgramTest, ResetSystemEndsEveryProcessAndBootsAgainWithoutTimePassing)
     }
     EXPECT_EQ(alive, (Rows{"Boot.exe"}));
     const Rows power = events("exit ");
-    EXPECT_EQ(power.size(), 4u) << "the first boot program, Other, Devices and the resetter ended";
+    ASSERT_EQ(power.size(), 4u) << "the first boot program, Other, Devices and the resetter ended";
+    // Devices ended by itself; the reset ends the others in the order they were started, however
+    // the host happens to report their ends, so that two runs trace the same.
+    const char* order[] = {"exit Devices.exe ", "exit Boot.exe ", "exit Other.exe ", "exit Resetter.exe "};
+    for (std::size_t i = 0; i < power.size(); ++i)
+        EXPECT_EQ(power[i].rfind(order[i], 0), 0u) << power[i];
     // Counters survive the restart; what the programs set goes back to the power-on state.
     EXPECT_EQ(devices->hardware().Resets(), 1);
     EXPECT_EQ(devices->hardware().Brightness(), 10);
     EXPECT_TRUE(devices->remoteEnabled());
     EXPECT_TRUE(traced("io Resetter.exe ResetSystem"));
     EXPECT_TRUE(traced("reset"));
+}
+
+// With a dozen programs killed at once the host reports their ends in a different order nearly
+// every time; the trace must not show it: the exits follow the order the programs started.
+TEST_F(ProgramTest, ResetTracesTheEndsInStartOrderHoweverTheHostReportsThem)
+{
+    addProgram("\\ResidentFlash\\Boot.exe");
+    addProgram("\\ResidentFlash\\Idle.exe");
+    addProgram("\\ResidentFlash\\Resetter.exe");
+    powerUp("\\ResidentFlash\\Boot.exe", "idle");
+    devices->boot();
+    // Each round ends with the boot program started again, which the next reset ends first.
+    for (int round = 0; round < 3; ++round) {
+        trace.clear();
+        for (int i = 0; i < 12; ++i)
+            start("\\ResidentFlash\\Idle.exe", "idle");
+        start("\\ResidentFlash\\Resetter.exe", "reset");
+        std::vector<unsigned long> ended;
+        for (const std::string& row : events("exit ")) {
+            const std::size_t at = row.find(" pid=");
+            ASSERT_NE(at, std::string::npos) << row;
+            ended.push_back(std::stoul(row.substr(at + 5)));
+        }
+        ASSERT_EQ(ended.size(), 14u) << "round " << round;
+        EXPECT_TRUE(std::is_sorted(ended.begin(), ended.end())) << "round " << round;
+        EXPECT_EQ(devices->hardware().Resets(), round + 1);
+    }
 }

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ce/winbase.h>
+
+#include <fstream>
+
 #include <unistd.h>
 
 namespace sim {
@@ -141,6 +145,102 @@ TEST_F(LineExecutorTest, AMarkLimitsTheTraceAndLogChecksToWhatFollows)
     ASSERT_TRUE(line("post \"SETTINGS\" 1603 1 2").ok());
     EXPECT_TRUE(line("expect count 1 \"1603 1 2\"").ok());
     EXPECT_TRUE(line("expect log \"SETTINGS received message 1603 wParam=1 lParam=2\"").ok());
+}
+
+// A power cut or a crash of one program: only that program's processes go, at once.
+TEST_F(LineExecutorTest, KillEndsEveryCopyOfOneProgramAtOnce)
+{
+    ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\Settings.exe\"").ok());
+    ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\TextViewer.exe\"").ok());
+    const unitkernel::UnitMs before = session_->kernel().now();
+    ASSERT_TRUE(line("kill settings.exe").ok());
+    EXPECT_EQ(session_->kernel().now(), before);
+    EXPECT_TRUE(traced("unit kill Settings.exe"));
+    EXPECT_TRUE(traced("exit Settings.exe pid="));
+    EXPECT_TRUE(traced("crash SIGKILL"));
+    EXPECT_TRUE(line("expect no window \"SETTINGS\"").ok());
+    EXPECT_TRUE(line("expect process TextViewer.exe").ok());
+
+    ASSERT_TRUE(line("kill \"\\ResidentFlash\\Apps\\TextViewer.exe\"").ok());
+    EXPECT_TRUE(line("expect no process TextViewer.exe").ok());
+    const LineResult none = line("kill TextViewer.exe");
+    EXPECT_EQ(none.status, Status::Error);
+    EXPECT_NE(none.message.find("no process TextViewer.exe is running"), std::string::npos) << none.message;
+}
+
+// A reboot kills everything and boots again on the same root: files, registry and cards stay,
+// the hardware powers on again, and the clock goes on from where it was.
+TEST_F(LineExecutorTest, RebootStartsTheBootProgramAgainKeepingTheUnitsState)
+{
+    ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\Settings.exe\"").ok());
+    ASSERT_TRUE(line("card sd out").ok());
+    ASSERT_EQ(session_->devices().setRegistryDword("\\SOFTWARE\\Test", "Kept", 7), ERROR_SUCCESS);
+    const fs::path kept = session_->root().deviceTree() / "DataStorage" / "kept.bin";
+    std::ofstream(kept) << "kept";
+    session_->devices().hardware().SetLCDPower("Wardkeep.exe", 0);
+    ASSERT_TRUE(line("wait 1000").ok());
+    const unitkernel::UnitMs before = session_->kernel().now();
+
+    const LineResult reboot = line("reboot");
+    ASSERT_TRUE(reboot.ok()) << reboot.message;
+    EXPECT_TRUE(traced("unit reboot"));
+    EXPECT_TRUE(traced("exit Settings.exe pid="));
+    EXPECT_TRUE(line("expect no process Settings.exe").ok());
+    EXPECT_TRUE(line("expect process Homedeck.exe").ok());
+    EXPECT_GE(session_->kernel().now(), before);
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(session_->devices().isCardMounted(unit::CardSlot::SdCard));
+    unit::Registry& registry = session_->devices().registry();
+    unit::Registry::KeyId key = unit::Registry::kNoKey;
+    ASSERT_EQ(registry.OpenKey(unit::Registry::RootKey(unit::RegistryRoot::LocalMachine), "SOFTWARE\\Test", &key),
+              ERROR_SUCCESS);
+    EXPECT_NE(registry.FindValue(key, "Kept"), nullptr);
+    EXPECT_TRUE(line("expect device lcd 1").ok());
+}
+
+// The registry of a running unit changes as a program's write would: traced, and read by the
+// next boot.
+TEST_F(LineExecutorTest, SetregChangesTheRunningUnitsRegistry)
+{
+    ASSERT_TRUE(line("setreg \"Platform\\OS\" \"ModelName\" sz \"ZA3300T\"").ok());
+    EXPECT_TRUE(traced("reg unit Platform\\OS\\ModelName"));
+    ASSERT_TRUE(line("setreg \"SOFTWARE\\Test\" \"Gone\" dword 9").ok());
+    ASSERT_TRUE(line("setreg \"SOFTWARE\\Test\" \"Gone\" delete").ok());
+    EXPECT_TRUE(line("setreg \"SOFTWARE\\Test\" \"Gone\" delete").ok());  // not there: nothing to do
+    ASSERT_TRUE(line("reboot").ok());
+    unit::Registry& registry = session_->devices().registry();
+    unit::Registry::KeyId key = unit::Registry::kNoKey;
+    const unit::Registry::KeyId machine = unit::Registry::RootKey(unit::RegistryRoot::LocalMachine);
+    ASSERT_EQ(registry.OpenKey(machine, "Platform\\OS", &key), ERROR_SUCCESS);
+    char name[32] = {};
+    DWORD type = 0;
+    DWORD size = sizeof name;
+    ASSERT_EQ(registry.QueryValue(key, "ModelName", &type, reinterpret_cast<BYTE*>(name), &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::string(name, size).substr(0, 7), "ZA3300T");
+    ASSERT_EQ(registry.OpenKey(machine, "SOFTWARE\\Test", &key), ERROR_SUCCESS);
+    EXPECT_EQ(registry.FindValue(key, "Gone"), nullptr);
+}
+
+TEST_F(LineExecutorTest, AnOrderCheckTakesEachTextAfterTheLineOfTheOneBefore)
+{
+    ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\Settings.exe\"").ok());
+    ASSERT_TRUE(line("mark").ok());
+    ASSERT_TRUE(line("post \"SETTINGS\" 1603 1 0").ok());
+    ASSERT_TRUE(line("post \"SETTINGS\" 1603 2 0").ok());
+    ASSERT_TRUE(line("post \"SETTINGS\" 1603 1 0").ok());
+    EXPECT_TRUE(line("expect order \"1603 1 0\" \"1603 2 0\"").ok());
+    EXPECT_TRUE(line("expect order \"1603 2 0\" \"1603 1 0\"").ok());
+    EXPECT_TRUE(line("expect order \"1603 1 0\" \"1603 2 0\" \"1603 1 0\"").ok());
+    // One line cannot stand for two texts, and a repetition before the mark does not count.
+    const LineResult twice = line("expect order \"1603 2 0\" \"1603 2 0\"");
+    EXPECT_EQ(twice.status, Status::Failed);
+    EXPECT_NE(twice.message.find("no trace line after \""), std::string::npos) << twice.message;
+    EXPECT_NE(twice.message.find("1603 2 0\" contains \"1603 2 0\""), std::string::npos) << twice.message;
+    EXPECT_EQ(line("expect order \"start Settings.exe\" \"1603 1 0\"").status, Status::Failed);
+    const LineResult missing = line("expect order \"1603 9 0\" \"1603 1 0\"");
+    EXPECT_EQ(missing.status, Status::Failed);
+    EXPECT_NE(missing.message.find("no trace line since the mark contains \"1603 9 0\""), std::string::npos)
+        << missing.message;
 }
 
 }  // namespace

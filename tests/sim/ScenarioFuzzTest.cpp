@@ -48,7 +48,8 @@ TEST(ScenarioFuzz, VocabularySoup)
     const std::vector<std::string> words = {
         "model", "registry", "file", "card", "clock", "camera", "bootversion", "boot", "start", "close", "wait",
         "tap", "down", "move", "up", "hardkey", "remote", "dash", "power", "systempower", "dimmer", "speed",
-        "post", "notify", "send", "copydata", "mark", "screenshot", "expect", "no", "window", "visible", "hidden",
+        "post", "notify", "send", "copydata", "mark", "screenshot", "kill", "reboot", "expect", "no", "window",
+        "visible", "hidden",
         "foreground", "enabled", "disabled", "result", "device", "avinrect", "fmtfreq", "lcd", "process", "trace",
         "count", "log", "pixel", "exists", "absent", "size", "hex", "text", "sz", "dword", "delete", "-", "*",
         "sd", "usb", "in", "out", "on", "off", "nofix", "0", "-1", "0x", "0xFFFFFFFFFFFFFFFF", "1524", "799",

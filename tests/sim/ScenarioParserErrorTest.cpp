@@ -121,6 +121,10 @@ TEST(ScenarioParserErrors, RunningLines)
         {R"(screenshot "../x")", "a screenshot name is a plain file name"},
         {R"(screenshot "a/b")", "a screenshot name is a plain file name"},
         {R"(screenshot ".hidden")", "a screenshot name is a plain file name"},
+        {"kill", "expected the program at the end"},
+        {R"(kill "")", "the program may not be empty"},
+        {"kill Wardkeep.exe Homedeck.exe", "unexpected 'Homedeck.exe'"},
+        {"reboot now", "unexpected 'now'"},
         {"frobnicate 1 2", "unknown command 'frobnicate'"},
         {R"("boot")", "expected a command, found the string \"boot\""},
         {"tap 1 2 \"unterminated", "unterminated string at column 9"},
@@ -132,7 +136,7 @@ TEST(ScenarioParserErrors, CheckLines)
 {
     const std::vector<BadLine> cases = {
         {"expect", "expected window, no, visible, hidden, foreground, enabled, disabled, result, device, file, "
-                   "process, trace, count, log or pixel at the end of the line"},
+                   "process, trace, count, order, log or pixel at the end of the line"},
         {"expect nothing", "found 'nothing'"},
         {"expect window", "expected the window title in double quotes at the end"},
         {"expect window *", "expected the window title in double quotes, found '*'"},
@@ -158,6 +162,10 @@ TEST(ScenarioParserErrors, CheckLines)
         {"expect count x \"t\"", "expected the count (a number), found 'x'"},
         {"expect count 2", "expected the trace text at the end"},
         {"expect log", "expected the log text at the end"},
+        {"expect order", "expected the first trace text at the end"},
+        {"setreg", "expected a registry key"},
+        {"setreg K N word 5", "expected dword, sz or delete, found 'word'"},
+        {R"(expect order "start Dmb.exe")", "expected the next trace text at the end"},
         {"expect pixel 1 2 FF00F", "expected the colour as RRGGBB (six hex digits), found \"FF00F\""},
         {"expect pixel 800 2 FF00FF", "X must be in 0..799"},
         {"expect pixel 1 2", "expected the colour RRGGBB at the end"},
@@ -174,6 +182,20 @@ TEST(ScenarioParserErrors, SetupAfterTheUnitRuns)
     EXPECT_EQ(result.errors[0].line, 3);
     EXPECT_EQ(result.errors[0].message,
               "'model' is a set-up command: it must come before the unit runs ('start' on line 2 started it)");
+}
+
+// A reboot restarts a unit that runs; before anything runs there is nothing to restart, and
+// the set-up lines that follow it would come too late.
+TEST(ScenarioParserErrors, RebootNeedsARunningUnit)
+{
+    const auto early = ScenarioParser::parse("model X\nreboot\nboot\n", "early.scn");
+    ASSERT_EQ(early.errors.size(), 1u);
+    EXPECT_EQ(early.errors[0].format(), "early.scn:2: 'reboot' restarts a unit that runs: 'boot' it first");
+
+    const auto late = ScenarioParser::parse("boot\nreboot\nfile \"\\x\" absent\nreboot\n", "late.scn");
+    ASSERT_EQ(late.errors.size(), 1u);
+    EXPECT_EQ(late.errors[0].line, 3);
+    EXPECT_EQ(late.scenario.commands.size(), 3u);
 }
 
 // Every damaged line is reported, not only the first; good lines around them still parse.

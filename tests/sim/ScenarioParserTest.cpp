@@ -128,6 +128,14 @@ TEST(ScenarioParser, RunningCommands)
         {"mark", cmd::Mark{2}},
         {"screenshot home", cmd::Screenshot{2, "home"}},
         {R"(screenshot "home screen 2.png")", cmd::Screenshot{2, "home screen 2.png"}},
+        {"kill Wardkeep.exe", cmd::Kill{2, "Wardkeep.exe"}},
+        {R"(KILL "\ResidentFlash\Wardkeep.exe")", cmd::Kill{2, R"(\ResidentFlash\Wardkeep.exe)"}},
+        {"reboot", cmd::Reboot{2}},
+        {R"(setreg "Platform\OS" "ModelName" sz "ZA3300T")",
+         cmd::SetRegistry{2, cmd::Registry{2, R"(Platform\OS)", "ModelName", cmd::Registry::Action::SetString, 0, "ZA3300T"}}},
+        {R"(setreg "SOFTWARE\XLK" delete)",
+         cmd::SetRegistry{2, cmd::Registry{2, R"(SOFTWARE\XLK)", "", cmd::Registry::Action::DeleteKey, 0, ""}}},
+        {R"(setreg K N dword -1)", cmd::SetRegistry{2, cmd::Registry{2, "K", "N", cmd::Registry::Action::SetDword, 0xFFFFFFFFu, ""}}},
     };
     // `boot` on line 1 ends the set-up, so card, clock and camera take their running form.
     expectAll(cases, "boot\n", 2);
@@ -174,6 +182,8 @@ TEST(ScenarioParser, Checks)
         {R"(expect trace "post unit")", ExpectTrace{2, ExpectTrace::Kind::Some, 0, "post unit"}},
         {R"(expect no trace "crash")", ExpectTrace{2, ExpectTrace::Kind::None, 0, "crash"}},
         {R"(expect count 2 "WM_CLOSE")", ExpectTrace{2, ExpectTrace::Kind::Count, 2, "WM_CLOSE"}},
+        {R"(expect order "a" "b")", ExpectTrace{2, ExpectTrace::Kind::Order, 0, "a", {"b"}}},
+        {R"(expect order "WM_CLOSE" "" "start")", ExpectTrace{2, ExpectTrace::Kind::Order, 0, "WM_CLOSE", {"", "start"}}},
         {R"(expect log "Image not found: \\ResidentFlash")", cmd::ExpectLog{2, true, R"(Image not found: \ResidentFlash)"}},
         {R"(expect no log "[QRM]")", cmd::ExpectLog{2, false, "[QRM]"}},
         {"expect pixel 0 0 FF00ff", cmd::ExpectPixel{2, 0, 0, 0xFF00FF}},

@@ -34,6 +34,23 @@ bool ReadRecordFile(const char* path)
     return true;
 }
 
+// A main file that is missing or fails the range check (flash damage, a file cut short by
+// something other than our own saves) would otherwise cost every setting although the backup
+// still holds them: the backup is loaded instead and the main file is rewritten from it.
+bool LoadBackupRecord()
+{
+    const CSharedInfo fromMain = g_CSharedInfo;
+    g_CSharedInfo = CSharedInfo{};
+    if (!ReadRecordFile(SHARED_INFO_BACKUP_PATH) || !CheckSharedInfo(g_CSharedInfo)) {
+        g_CSharedInfo = fromMain;  // the defaults replace it, as without a backup
+        return false;
+    }
+    ColorTrace(TRACE_RED, "%s is missing or damaged: the settings are loaded from %s", SHARED_INFO_MAIN_PATH,
+               SHARED_INFO_BACKUP_PATH);
+    SaveSharedInfo(FALSE);
+    return true;
+}
+
 void ReplaceInvalidRecord()
 {
     if (!CheckSharedInfo(g_CSharedInfo)) {
@@ -90,11 +107,15 @@ void ResetEtc(BOOL silent)
 void LoadSharedInfo()
 {
     if (ReadRecordFile(SHARED_INFO_MAIN_PATH)) {
-        ReplaceInvalidRecord();
+        if (!CheckSharedInfo(g_CSharedInfo) && !LoadBackupRecord()) {
+            SetDefaultSharedInfo(DEFAULT_GROUP_ALL, TRUE);
+        }
         DumpSharedInfo(g_CSharedInfo);
     } else {
         DebugTrace("---------------------ERROR----------------");
-        SetDefaultSharedInfo(DEFAULT_GROUP_ALL, TRUE);
+        if (!LoadBackupRecord()) {
+            SetDefaultSharedInfo(DEFAULT_GROUP_ALL, TRUE);
+        }
     }
     // A saved mute survives a restart only together with level 0.
     if (g_CSharedInfo.usVolumeLevel != 0) {

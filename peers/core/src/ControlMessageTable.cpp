@@ -8,7 +8,7 @@ namespace {
 
 using R = StandinRole;
 
-constexpr std::array<ControlMessageInfo, 9> kTable{{
+constexpr std::array<ControlMessageInfo, 10> kTable{{
     {STANDIN_QUERY, "STANDIN_QUERY", std::nullopt, "0 role, 1 received count, 2 last message, 3 last copydata", "0",
      "answers with the selected value (use a send)"},
     {STANDIN_NAVI_ROUTESEARCH, "STANDIN_NAVI_ROUTESEARCH", R::Navigation, "1 start, 0 end", "0",
@@ -27,6 +27,8 @@ constexpr std::array<ControlMessageInfo, 9> kTable{{
      "ANTENNA_LEVEL (level, 0) to all top-level windows; DMB (media_code 2) only"},
     {STANDIN_POPUP_ANSWER, "STANDIN_POPUP_ANSWER", R::Popup, "1 yes, 0 no", "0",
      "answers the question as a tap on Yes or No would"},
+    {STANDIN_STOP_ANSWERING, "STANDIN_STOP_ANSWERING", std::nullopt, "ms (0 until the program is ended)", "0",
+     "answers 1, then its message loop takes no message for that long (a hung program)"},
 }};
 
 }  // namespace

@@ -56,7 +56,11 @@ std::string DataText(const RegistryValue& value)
     std::vector<BYTE> bytes = value.data;
     if (RegistryValue::IsString(value.type))
         bytes.push_back(0);  // as regedit writes strings in hex form: with their terminator
-    const std::string prefix = value.type == REG_BINARY ? "hex:" : "hex(" + std::to_string(value.type) + "):";
+    if (value.type == REG_BINARY)
+        return "hex:" + HexList(bytes);
+    // The type number is hex, as regedit writes it and as it is read back (REG_QWORD: hex(b)).
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(value.type));
     return prefix + HexList(bytes);
 }
 

@@ -1,5 +1,6 @@
 #include "kernel/Kernel.h"
 
+#include "HangWatch.h"
 #include "KernelState.h"
 #include "MessageRouter.h"
 #include "ObjectTable.h"
@@ -14,6 +15,30 @@
 #include <cctype>
 
 namespace unitkernel {
+
+namespace {
+
+// Runs the unit until the host's chain is done or `limitMs` of unit time have passed. A step
+// for a program that the watchdog lists as not answering is given up at once, so a host send
+// (the console, `unit ctl`, the car) never waits out its limit on a hung program.
+std::int64_t waitForHostChain(KernelState& k, SendChain chain, std::uint32_t limitMs)
+{
+    auto result = std::make_shared<std::optional<std::int64_t>>();
+    chain.onDone = [result](std::int64_t r) { *result = r; };
+    MessageRouter& router = k.router();
+    const std::uint64_t id = router.runHostChain(std::move(chain));
+    const UnitMs deadline = k.now() + limitMs;
+    while (!result->has_value() && !k.isShutDown() && k.now() < deadline) {
+        k.runUntil([&] { return result->has_value() || router.waitsOnHung(id); },
+                   static_cast<std::uint32_t>(deadline - k.now()));
+        if (result->has_value() || !router.waitsOnHung(id))
+            break;
+        router.giveUpHung(id);
+    }
+    return result->value_or(0);
+}
+
+}  // namespace
 
 Kernel::Kernel(KernelConfig config) : m_state(std::make_unique<KernelState>(*this, std::move(config)))
 {
@@ -109,6 +134,8 @@ std::optional<ProcessInfo> Kernel::process(ProcessId process) const
     return infoOf(*p);
 }
 
+std::vector<HungThread> Kernel::hungThreads() { return m_state->hangWatch().hungThreads(); }
+
 int Kernel::hostPid(ProcessId process) const
 {
     const ProcessRecord* p = m_state->process(process);
@@ -179,27 +206,28 @@ void Kernel::copyDataAsync(const std::string& senderExe, WindowHandle target, st
 std::int64_t Kernel::send(const std::string& senderExe, WindowHandle target, std::uint32_t message,
                           std::uint64_t wParam, std::int64_t lParam, std::uint32_t limitMs)
 {
-    bool finished = false;
-    std::int64_t result = 0;
-    sendAsync(senderExe, target, message, wParam, lParam, [&](std::int64_t r) {
-        finished = true;
-        result = r;
-    });
-    m_state->runUntil([&finished] { return finished; }, limitMs);
-    return result;
+    ChainStep model;
+    model.message = message;
+    model.wParam = wParam;
+    model.lParam = lParam;
+    SendChain chain;
+    chain.senderExe = senderExe;
+    chain.steps = m_state->router().stepsFor(target, model);
+    return waitForHostChain(*m_state, std::move(chain), limitMs);
 }
 
 std::int64_t Kernel::copyData(const std::string& senderExe, WindowHandle target, std::uint64_t dwData,
                               const std::vector<std::uint8_t>& bytes, std::uint32_t limitMs)
 {
-    bool finished = false;
-    std::int64_t result = 0;
-    copyDataAsync(senderExe, target, dwData, bytes, [&](std::int64_t r) {
-        finished = true;
-        result = r;
-    });
-    m_state->runUntil([&finished] { return finished; }, limitMs);
-    return result;
+    ChainStep model;
+    model.message = WM_COPYDATA;
+    model.copyData = true;
+    model.dwData = dwData;
+    model.data = std::make_shared<const std::vector<std::uint8_t>>(bytes);
+    SendChain chain;
+    chain.senderExe = senderExe;
+    chain.steps = m_state->router().stepsFor(target, model);
+    return waitForHostChain(*m_state, std::move(chain), limitMs);
 }
 
 bool Kernel::sendNotify(const std::string& senderExe, WindowHandle target, std::uint32_t message,

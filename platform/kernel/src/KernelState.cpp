@@ -1,6 +1,7 @@
 #include "KernelState.h"
 
 #include "CivilTime.h"
+#include "HangWatch.h"
 #include "MessageRequests.h"
 #include "MessageRouter.h"
 #include "ObjectRequests.h"
@@ -57,6 +58,7 @@ KernelState::KernelState(Kernel& facade, KernelConfig config)
         start = LocalTime{};
     m_localBaseMs = CivilTime::toMs(start);
 
+    m_hangWatch = std::make_unique<HangWatch>(*this);
     m_scheduler = std::make_unique<Scheduler>(*this);
     m_objects = std::make_unique<ObjectTable>(*this);
     m_windows = std::make_unique<WindowTable>(*this);
@@ -382,12 +384,14 @@ bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
         m_loop.poll(pollTimeout(mayWaitForTime, waitUntil));
         m_scheduler->checkWatchdog();
         m_processManager->checkDeadlines();
+        m_hangWatch->check();
         return true;
     }
     // Nothing holds the turn: take in whatever the outside has for us without waiting.
     if (m_loop.poll(pollTimeout(mayWaitForTime, waitUntil)))
         progressed = true;
     m_processManager->checkDeadlines();
+    m_hangWatch->check();
     return progressed || m_scheduler->turnHeld() || m_scheduler->anyReady();
 }
 

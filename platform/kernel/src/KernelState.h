@@ -36,6 +36,7 @@ class WindowTable;
 class WindowManager;
 class MessageRouter;
 class TimerTable;
+class HangWatch;
 
 class KernelState {
 public:
@@ -116,6 +117,7 @@ public:
     WindowManager& windowManager() { return *m_windowManager; }
     MessageRouter& router() { return *m_router; }
     TimerTable& timers() { return *m_timers; }
+    HangWatch& hangWatch() { return *m_hangWatch; }
 
 private:
     void setUpRuntimeDir();
@@ -168,6 +170,7 @@ private:
     std::unique_ptr<WindowManager> m_windowManager;
     std::unique_ptr<MessageRouter> m_router;
     std::unique_ptr<TimerTable> m_timers;
+    std::unique_ptr<HangWatch> m_hangWatch;
 };
 
 }  // namespace unitkernel

@@ -1,5 +1,6 @@
 #include "MessageRouter.h"
 
+#include "HangWatch.h"
 #include "KernelState.h"
 #include "Scheduler.h"
 #include "TimerTable.h"
@@ -65,6 +66,7 @@ std::vector<std::uint8_t> MessageRouter::deliverIncoming(ThreadRecord& t)
 {
     SentMessage m = std::move(t.sent.front());
     t.sent.pop_front();
+    m_k.hangWatch().took(t);
     p::Delivery d;
     d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Sent);
     d.id = m.id;
@@ -164,15 +166,18 @@ std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateQueue(ThreadReco
     if (t.pumpMode == static_cast<std::uint32_t>(p::PumpMode::Wait)) {
         if (!found)
             return std::nullopt;
+        m_k.hangWatch().took(t);
         return frame(t, p::Delivery{});  // WaitMessage: something is there
     }
     if (!found) {
         if (t.pumpMode == static_cast<std::uint32_t>(p::PumpMode::Peek)) {
+            m_k.hangWatch().took(t);  // it looked: its loop is running
             d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Empty);
             return frame(t, d);
         }
         return std::nullopt;
     }
+    m_k.hangWatch().took(t);
     d.hwnd = found->hwnd;
     d.message = found->message;
     d.wParam = found->wParam;
@@ -287,6 +292,8 @@ bool MessageRouter::enqueueSent(ThreadRecord& r, SentMessage m)
 {
     if (r.sent.size() >= kQueueLimit)
         return false;
+    m_k.hangWatch().arriving(r);
+    m.queued = m_k.hangWatch().stamp();
     r.sent.push_back(std::move(m));
     m_k.scheduler().makeReady(r);
     return true;
@@ -392,13 +399,51 @@ void MessageRouter::runChain(ThreadRecord& t, SendChain chain)
     t.wait = WaitKind::Pump;
 }
 
-void MessageRouter::runHostChain(SendChain chain)
+std::uint64_t MessageRouter::runHostChain(SendChain chain)
 {
     chain.id = m_k.nextSerial();
     chain.sender = 0;
     std::uint64_t id = chain.id;
     m_k.chains().emplace(id, std::move(chain));
     advance(id);
+    return id;
+}
+
+const ThreadRecord* MessageRouter::hungCulprit(std::uint64_t chainId) const
+{
+    auto it = m_k.chains().find(chainId);
+    if (it == m_k.chains().end() || it->second.state != ChainState::Waiting)
+        return nullptr;
+    const SendChain& c = it->second;
+    const WindowRecord* w = m_k.windows().get(c.steps[c.next].hwnd);
+    const ThreadRecord* r = w ? m_k.thread(w->thread) : nullptr;
+    if (r != nullptr && r->hungReported)
+        return r;
+    // The receiver may be fine but unable to run: a thread that keeps the turn holds up all.
+    const ThreadRecord* keeper = m_k.thread(m_k.scheduler().running());
+    return keeper != nullptr && keeper->hungReported ? keeper : nullptr;
+}
+
+void MessageRouter::giveUpHung(std::uint64_t chainId)
+{
+    const ThreadRecord* culprit = hungCulprit(chainId);
+    if (culprit == nullptr)
+        return;
+    SendChain& c = m_k.chains().find(chainId)->second;
+    const ChainStep& s = c.steps[c.next];
+    const ProcessRecord* p = culprit->process;
+    m_k.log("kernel", "the send of " + c.senderExe + " to " + m_k.windows().label(s.hwnd) + " " +
+                          m_k.names().nameOf(s.message) + " gives up: " + p->exe + " pid=" + std::to_string(p->id) +
+                          " is not answering");
+    if (c.timeoutEvent) {
+        m_k.due().cancel(c.timeoutEvent);
+        c.timeoutEvent = 0;
+    }
+    c.error = ERROR_TIMEOUT;
+    c.lastResult = 0;
+    ++c.next;
+    c.state = ChainState::Advancing;
+    advance(chainId);
 }
 
 void MessageRouter::notifySystem(WindowHandle hwnd, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
@@ -428,7 +473,8 @@ std::uint32_t MessageRouter::enqueuePost(const std::string& senderExe, WindowRec
         return ERROR_INVALID_WINDOW_HANDLE;
     if (r->posted.size() >= kQueueLimit)
         return kErrorNotEnoughQuota;
-    r->posted.push_back(PostedMessage{w.handle, message, wParam, lParam, m_k.tick()});
+    m_k.hangWatch().arriving(*r);
+    r->posted.push_back(PostedMessage{w.handle, message, wParam, lParam, m_k.tick(), m_k.hangWatch().stamp()});
     m_k.trace("post " + senderExe + " -> " + m_k.windows().label(w.handle) + " " +
               messageTail(m_k.names().nameOf(message), wParam, lParam));
     m_k.scheduler().makeReady(*r);
@@ -464,7 +510,8 @@ std::uint32_t MessageRouter::postThread(const std::string& senderExe, ThreadId t
         return ERROR_INVALID_PARAMETER;
     if (r->posted.size() >= kQueueLimit)
         return kErrorNotEnoughQuota;
-    r->posted.push_back(PostedMessage{0, message, wParam, lParam, m_k.tick()});
+    m_k.hangWatch().arriving(*r);
+    r->posted.push_back(PostedMessage{0, message, wParam, lParam, m_k.tick(), m_k.hangWatch().stamp()});
     m_k.trace("post " + senderExe + " -> thread=" + std::to_string(target) + " " +
               messageTail(m_k.names().nameOf(message), wParam, lParam));
     m_k.scheduler().makeReady(*r);

@@ -49,11 +49,20 @@ public:
     std::vector<ChainStep> stepsFor(WindowHandle target, const ChainStep& model) const;
     // Runs a chain for the running thread; the answer comes now or through evaluate().
     void runChain(ThreadRecord& t, SendChain chain);
-    void runHostChain(SendChain chain);
+    // Returns the chain's id (gone from chains() once it is done).
+    std::uint64_t runHostChain(SendChain chain);
+    // A chain of the host waits for a thread that the watchdog lists as not answering, or for
+    // one that cannot run because such a thread keeps the turn.
+    bool waitsOnHung(std::uint64_t chainId) const { return hungCulprit(chainId) != nullptr; }
+    // Gives that step up (ERROR_TIMEOUT, result 0; its answer, if it ever comes, is dropped) and
+    // goes on with the next window: the host's sends abort when the receiver hangs.
+    void giveUpHung(std::uint64_t chainId);
     // A window-manager message nobody waits for (e.g. activation after a process died).
     void notifySystem(WindowHandle hwnd, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
     void threadEnded(ThreadRecord& t);
+    // The not-answering thread that a waiting host chain is held up by, if any.
+    const ThreadRecord* hungCulprit(std::uint64_t chainId) const;
     void windowDestroyed(WindowHandle hwnd);
 
 private:

@@ -27,6 +27,8 @@ public:
     KernelObject& create(ObjectKind kind, const std::string& name = "");
     KernelObject* get(ObjectId id);
     KernelObject* findNamed(const std::string& name);
+    // Every object that exists (for checks of the tables after a process died).
+    const std::map<ObjectId, std::unique_ptr<KernelObject>>& all() const { return m_objects; }
     // 0 when the process's table is full.
     std::uint64_t addHandle(ProcessRecord& p, ObjectId id);
     // The object of a handle of the caller (pseudo handles included), or nullptr.

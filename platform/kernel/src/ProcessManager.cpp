@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -316,6 +317,35 @@ void ProcessManager::crash(ProcessRecord& p)
     if (p.hostPid > 0 && p.state != ProcessState::Ended)
         kill(p.hostPid, SIGKILL);
     beginEnd(p);
+}
+
+void ProcessManager::awaitReap(ProcessRecord& p)
+{
+    using std::chrono::steady_clock;
+    const steady_clock::time_point deadline = steady_clock::now() + ms(m_k.config().reapTimeoutMs);
+    while (p.state != ProcessState::Ended && p.hostPid > 0) {
+        int status = 0;
+        const pid_t r = waitpid(p.hostPid, &status, WNOHANG);
+        if (r == p.hostPid) {
+            reap(p, status);
+            return;
+        }
+        if (r < 0)
+            return;  // not ours to wait for: the pidfd or the deadline check reaps it
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) {
+            m_k.report("kernel: " + p.exe + " was still there " + std::to_string(m_k.config().reapTimeoutMs) +
+                       " ms after it was killed; it is reaped when it goes");
+            return;
+        }
+        // Host time, not unit time: a killed process is normally gone within a millisecond.
+        if (p.pidfd >= 0) {
+            pollfd gone{p.pidfd, POLLIN, 0};
+            poll(&gone, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+        } else {
+            usleep(1000);
+        }
+    }
 }
 
 void ProcessManager::terminate(ProcessRecord& p, std::uint32_t code, std::function<void()> afterReap)

@@ -37,6 +37,11 @@ public:
 
     // The process is cut off (malformed request, crash): killed and ended.
     void crash(ProcessRecord& p);
+    // Waits for a killed process to be gone from the host and reaps it now, so that several
+    // processes killed together (a reset of the unit) are traced in the order the caller reaps
+    // them, not in the order the host happens to report them. The wait (host time) lasts at
+    // most the reap timeout; one still there is reported and reaped whenever the host says so.
+    void awaitReap(ProcessRecord& p);
     // Kills the process with the given exit code; `afterReap` runs once it is gone.
     void terminate(ProcessRecord& p, std::uint32_t code, std::function<void()> afterReap);
     void exitProcess(ThreadRecord& t, std::uint32_t code, bool codeKnown);

@@ -1,5 +1,6 @@
 #include "Scheduler.h"
 
+#include "HangWatch.h"
 #include "KernelState.h"
 #include "MessageRouter.h"
 #include "ObjectTable.h"
@@ -31,6 +32,8 @@ void Scheduler::releaseHold()
 
 void Scheduler::markRunning(ThreadRecord& t)
 {
+    if (t.state == ThreadState::Ready)
+        m_k.hangWatch().leftReady(t);
     remove(t);
     t.state = ThreadState::Running;
     t.wait = WaitKind::None;
@@ -50,6 +53,8 @@ std::optional<int> Scheduler::bestReadyPriority() const
 
 void Scheduler::insert(ThreadRecord& t, bool atHead)
 {
+    if (t.state != ThreadState::Ready)
+        m_k.hangWatch().enteredReady(t);
     remove(t);
     t.state = ThreadState::Ready;
     t.readySeq = atHead ? --m_headSeq : ++m_seq;
@@ -126,6 +131,7 @@ bool Scheduler::scheduleNext()
             m_k.deliver(*t, std::move(frame));
             return true;
         }
+        m_k.hangWatch().leftReady(*t);
         t->state = ThreadState::Blocked;
         if (auto frame = m_k.router().evaluate(*t)) {
             m_k.deliver(*t, std::move(*frame));

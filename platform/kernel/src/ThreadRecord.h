@@ -40,6 +40,7 @@ struct PostedMessage {
     std::uint64_t wParam = 0;
     std::int64_t lParam = 0;
     std::uint32_t time = 0;
+    std::chrono::steady_clock::time_point queued{};  // wall time (message-loop watchdog, real clock)
 };
 
 // A message sent to this thread by another thread, the host or the window manager.
@@ -59,6 +60,8 @@ struct SentMessage {
     bool self = false;       // a step of the receiving thread's own chain
     std::string senderExe;   // for the trace
     std::string targetLabel; // the window as the trace names it, taken when it was sent
+    // Wall time it was queued (message-loop watchdog; only kept on the real clock).
+    std::chrono::steady_clock::time_point queued{};
 };
 
 struct ThreadRecord {
@@ -76,6 +79,12 @@ struct ThreadRecord {
     std::uint64_t blockSerial = 0;
     std::chrono::steady_clock::time_point turnStart{};
     bool watchdogReported = false;
+
+    // The message-loop watchdog (HangWatch), on wall time: silence is counted from `silentFrom`
+    // while something waits for the thread; the time it spent waiting for the turn is not.
+    std::chrono::steady_clock::time_point silentFrom{};
+    std::chrono::steady_clock::time_point readySince{};
+    bool hungReported = false;
 
     // What a blocked thread waits for.
     WaitKind wait = WaitKind::None;

@@ -96,8 +96,33 @@ void ConsoleBridge::resetUnit()
 
 std::vector<unitconsole::HungProgram> ConsoleBridge::hung()
 {
-    // The kernel does not tell its host which message loops have stopped answering yet.
-    return {};
+    if (stopped_) {
+        return {};
+    }
+    // The kernel's watchdog writes each change to the debug log itself; this is the list now.
+    return onKernel<std::vector<unitconsole::HungProgram>>([this] { return hungPrograms(session_.kernel()); })
+        .value_or(std::vector<unitconsole::HungProgram>{});
+}
+
+std::vector<unitconsole::HungProgram> ConsoleBridge::hungPrograms(unitkernel::Kernel& kernel)
+{
+    std::vector<unitconsole::HungProgram> out;
+    for (const unitkernel::HungThread& t : kernel.hungThreads()) {
+        unitconsole::HungProgram p;
+        p.processId = t.processId;
+        p.hostPid = t.hostPid;
+        p.exe = t.exe;
+        for (const unitkernel::WindowHandle h : t.windows) {
+            const std::optional<unitkernel::WindowInfo> w = kernel.window(h);
+            if (w && !w->title.empty()) {
+                p.window = w->title;
+                break;
+            }
+        }
+        p.silentMs = t.silentMs;
+        out.push_back(std::move(p));
+    }
+    return out;
 }
 
 void ConsoleBridge::setListener(unitconsole::ConsoleListener* listener)

@@ -2,11 +2,14 @@
 
 #include "common/MessageNumbers.h"
 #include "common/WindowNames.h"
+#include "devices/NameCase.h"
 #include "runner/MessageResolver.h"
 
 #include <ce/winuser.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace sim {
 
@@ -252,6 +255,80 @@ LineResult UnitActions::act(const cmd::Mark&)
 {
     state_.traceMark = session_.output().traceMark();
     state_.logMark = session_.output().logMark();
+    return LineResult::done();
+}
+
+LineResult UnitActions::act(const cmd::Kill& c)
+{
+    // By file name, as `expect process` finds a program; every running copy goes.
+    const std::size_t slash = c.exe.find_last_of('\\');
+    const std::string wanted = slash == std::string::npos ? c.exe : c.exe.substr(slash + 1);
+    std::vector<unitkernel::ProcessId> victims;
+    std::string exe = wanted;
+    for (const unitkernel::ProcessInfo& p : session_.kernel().processes()) {
+        if (p.alive && unit::EqualsNoCase(p.exe, wanted)) {
+            victims.push_back(p.processId);
+            exe = p.exe;
+        }
+    }
+    if (victims.empty()) {
+        return LineResult::error("no process " + wanted + " is running");
+    }
+    session_.kernel().trace("unit kill " + exe);
+    for (unitkernel::ProcessId id : victims) {
+        session_.kernel().killProcess(id);
+    }
+    return LineResult::done();
+}
+
+LineResult UnitActions::act(const cmd::SetRegistry& c)
+{
+    // Through the kernel's own registry, so that the change is traced ("reg unit ...") and
+    // saved like any program's write.
+    using Action = cmd::Registry::Action;
+    const cmd::Registry& r = c.change;
+    unitkernel::DeviceModule& devices = session_.devices();
+    LONG code = ERROR_SUCCESS;
+    switch (r.action) {
+    case Action::SetDword: code = devices.setRegistryDword(r.key, r.name, r.dword); break;
+    case Action::SetString: code = devices.setRegistryString(r.key, r.name, r.text); break;
+    case Action::CreateKey: code = devices.createRegistryKey(r.key); break;
+    case Action::DeleteValue: code = devices.deleteRegistryValue(r.key, r.name); break;
+    case Action::DeleteKey: code = devices.deleteRegistryKey(r.key); break;
+    }
+    // Removing what is not there leaves the registry as the scenario wants it.
+    const bool removal = r.action == Action::DeleteValue || r.action == Action::DeleteKey;
+    if (code != ERROR_SUCCESS && !(removal && code == ERROR_FILE_NOT_FOUND)) {
+        return LineResult::error("the registry change of " + r.key + (r.name.empty() ? "" : "\\" + r.name) +
+                                 " failed (error " + std::to_string(code) + ")");
+    }
+    session_.kernel().runUntilIdle();
+    return LineResult::done();
+}
+
+LineResult UnitActions::act(const cmd::Reboot&)
+{
+    // Every process is killed first, one after the other in the order they started, each
+    // waited for before the next: killed all at once they would end in whatever order the host
+    // reaps them, and the trace would differ from run to run. No unit time passes meanwhile.
+    // The reset then powers the hardware on and starts the boot program; the files, registry,
+    // cards and clock stay as they are.
+    session_.kernel().trace("unit reboot");
+    std::vector<unitkernel::ProcessId> running;
+    for (const unitkernel::ProcessInfo& p : session_.kernel().processes()) {
+        if (p.alive) {
+            running.push_back(p.processId);
+        }
+    }
+    std::sort(running.begin(), running.end());
+    for (unitkernel::ProcessId id : running) {
+        session_.kernel().killProcess(id);
+    }
+    session_.devices().reset();
+    session_.kernel().runUntilIdle();
+    if (session_.devices().resetting()) {
+        return LineResult::error("the unit did not come back up after the reboot");
+    }
     return LineResult::done();
 }
 

@@ -204,6 +204,31 @@ LineResult UnitChecks::check(const cmd::ExpectTrace& c)
         return found.size() == c.count ? LineResult::done()
                                        : LineResult::failed(lineCount(found.size(), "trace") + " since the mark contain " +
                                                             quoted(c.text));
+    case Kind::Order:
+        return inOrder(c);
+    }
+    return LineResult::done();
+}
+
+LineResult UnitChecks::inOrder(const cmd::ExpectTrace& c)
+{
+    // Each text is looked for from the line after the one that held the text before it, so
+    // the first line that fits is taken and a later repetition cannot hide a wrong order.
+    const std::vector<std::string> lines = session_.output().traceSince(state_.traceMark);
+    std::size_t next = 0;
+    std::string previous;
+    std::vector<std::string> texts{c.text};
+    texts.insert(texts.end(), c.then.begin(), c.then.end());
+    for (const std::string& text : texts) {
+        while (next < lines.size() && lines[next].find(text) == std::string::npos) {
+            ++next;
+        }
+        if (next == lines.size()) {
+            return LineResult::failed(previous.empty() ? "no trace line since the mark contains " + quoted(text)
+                                                       : "no trace line after \"" + previous + "\" contains " +
+                                                             quoted(text));
+        }
+        previous = lines[next++];
     }
     return LineResult::done();
 }

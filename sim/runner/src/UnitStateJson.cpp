@@ -5,6 +5,7 @@
 #include "runner/DeviceFiles.h"
 
 #include <cstdio>
+#include <set>
 
 namespace sim {
 
@@ -100,6 +101,10 @@ void UnitStateJson::hardwarePart(UnitSession& session, unitconsole::JsonWriter& 
 void UnitStateJson::programsPart(UnitSession& session, unitconsole::JsonWriter& json)
 {
     json.key("programs").beginArray();
+    std::set<unitkernel::ProcessId> hung;
+    for (const unitkernel::HungThread& t : session.kernel().hungThreads()) {
+        hung.insert(t.processId);
+    }
     for (const unitkernel::ProcessInfo& p : session.kernel().processes()) {
         if (!p.alive) {
             continue;
@@ -109,7 +114,7 @@ void UnitStateJson::programsPart(UnitSession& session, unitconsole::JsonWriter& 
         json.key("hostPid").value(p.hostPid);
         json.key("exe").value(p.exe);
         json.key("commandLine").value(p.commandLine);
-        json.key("hung").value(false);
+        json.key("hung").value(hung.count(p.processId) != 0);
         json.endObject();
     }
     json.endArray();

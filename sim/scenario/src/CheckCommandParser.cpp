@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view checkForms =
     "window, no, visible, hidden, foreground, enabled, disabled, result, device, file, process, trace, count, "
-    "log or pixel";
+    "order, log or pixel";
 
 // Splits "l,t,r,b" (blanks after the commas allowed: the tokens are joined first).
 bool parseRect(std::string_view text, std::array<std::int64_t, 4>& rect)
@@ -98,6 +98,19 @@ cmd::ExpectFile CheckCommandParser::parseFile(ScenarioArgs& args, int line)
     return command;
 }
 
+// expect order "TEXT" "TEXT"...: at least two texts, so that there is an order to check.
+cmd::ExpectTrace CheckCommandParser::parseOrder(ScenarioArgs& args, int line)
+{
+    cmd::ExpectTrace command{.line = line, .kind = cmd::ExpectTrace::Kind::Order};
+    command.text = args.text("the first trace text");
+    command.then.push_back(args.text("the next trace text"));
+    while (!args.failed() && !args.atEnd()) {
+        command.then.push_back(args.text("the next trace text"));
+    }
+    args.end();
+    return command;
+}
+
 // expect no window|process|trace|log ...
 std::optional<ScenarioCommand> CheckCommandParser::parseNegated(ScenarioArgs& args, int line)
 {
@@ -143,7 +156,7 @@ ScenarioCommand CheckCommandParser::parse(ScenarioArgs& args, int line)
         args.end();
         return *command;
     }
-    switch (args.choice(checkForms, {"result", "device", "file", "process", "trace", "count", "log", "pixel"})) {
+    switch (args.choice(checkForms, {"result", "device", "file", "process", "trace", "count", "log", "pixel", "order"})) {
     case 0:
         command = cmd::ExpectResult{.line = line,
                                     .value = args.integer("the result", std::numeric_limits<std::int64_t>::min(),
@@ -181,6 +194,8 @@ ScenarioCommand CheckCommandParser::parse(ScenarioArgs& args, int line)
         command = pixel;
         break;
     }
+    case 8:
+        return parseOrder(args, line);
     default:
         command = cmd::ExpectResult{.line = line};
         break;

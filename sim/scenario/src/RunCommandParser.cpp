@@ -1,5 +1,7 @@
 #include "scenario/RunCommandParser.h"
 
+#include "scenario/SetupCommandParser.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -164,12 +166,28 @@ std::string RunCommandParser::screenshotName(ScenarioArgs& args)
 
 std::optional<ScenarioCommand> RunCommandParser::parseControl(std::string_view keyword, ScenarioArgs& args, int line)
 {
-    if (keyword == "boot" || keyword == "mark") {
+    if (keyword == "boot" || keyword == "mark" || keyword == "reboot") {
         args.end();
         if (keyword == "boot") {
             return cmd::Boot{.line = line};
         }
+        if (keyword == "reboot") {
+            return cmd::Reboot{.line = line};
+        }
         return cmd::Mark{.line = line};
+    }
+    if (keyword == "setreg") {
+        cmd::SetRegistry command{.line = line};
+        const std::optional<ScenarioCommand> change = SetupCommandParser::parse("registry", args, line);
+        if (change && !args.failed()) {
+            command.change = std::get<cmd::Registry>(*change);
+        }
+        return command;
+    }
+    if (keyword == "kill") {
+        cmd::Kill command{.line = line, .exe = args.nonEmptyText("the program")};
+        args.end();
+        return command;
     }
     if (keyword == "start") {
         cmd::Start command{.line = line};

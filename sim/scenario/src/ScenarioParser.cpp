@@ -99,6 +99,10 @@ std::optional<ScenarioCommand> ScenarioParser::parseLine(const std::vector<Scena
             error = "the unit was already booted on line " + std::to_string(section.bootLine);
             return std::nullopt;
         }
+        if (keyword == "reboot" && section.firstRunLine == 0) {
+            error = "'reboot' restarts a unit that runs: 'boot' it first";
+            return std::nullopt;
+        }
     }
     if (args.failed()) {
         error = args.error();

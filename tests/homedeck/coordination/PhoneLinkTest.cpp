@@ -12,11 +12,15 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
+const char kPhoneLinkKey[] = "SOFTWARE\\XLK";
 const char kStateKey[] = "SOFTWARE\\XLK\\STATE";
 const char kUiKey[] = "SOFTWARE\\XLK\\CONFIG\\UI";
 
 class PhoneLinkTest : public CoordinationTest {
 protected:
+    // A unit with the phone link installed: the key that the model profile looks for.
+    PhoneLinkTest() { unit.registry[kPhoneLinkKey]; }
+
     // A 32-bit value of the stand-in's registry (key and value names upper-cased, as it keeps them).
     std::optional<DWORD> Dword(const std::string& key, const std::string& name) const
     {
@@ -99,7 +103,8 @@ TEST_F(PhoneLinkTest, WithoutItsThreadInitFailsAndWritesNothing)
     objects.threadCreationFails = true;
     EXPECT_EQ(phoneLink.Init(), 0);
     EXPECT_EQ(phoneLink.nAudioLevel, 0);
-    EXPECT_TRUE(unit.registry.empty());
+    EXPECT_EQ(unit.registry.count(kStateKey), 0u);
+    EXPECT_EQ(unit.registry.count(kUiKey), 0u);
     EXPECT_EQ(objects.OpenEventCount(), 8);  // the events stay
     objects.threadCreationFails = false;
     EXPECT_EQ(phoneLink.Init(), 1);  // a later Init reuses them
@@ -113,6 +118,17 @@ TEST_F(PhoneLinkTest, WithoutEventsNoThreadIsStartedThatCouldOnlySpin)
     EXPECT_EQ(phoneLink.Init(), 0);
     EXPECT_EQ(objects.RunningThreads(), 0);
     EXPECT_TRUE(EventsStartingWith("thread").empty());
+}
+
+TEST_F(PhoneLinkTest, OnAUnitWithoutThePhoneLinkInitRunsButMakesNoKey)
+{
+    // A key made here would make the unit count as one with a phone link from its next start.
+    unit.registry.clear();
+    EXPECT_EQ(phoneLink.Init(), 1);
+    EXPECT_NE(phoneLink.hThread, nullptr);
+    EXPECT_EQ(phoneLink.nAudioLevel, 100);
+    EXPECT_TRUE(unit.registry.empty());
+    EXPECT_TRUE(EventsStartingWith("reg").empty());
 }
 
 TEST_F(PhoneLinkTest, ASecondInitKeepsTheOneThread)

@@ -137,6 +137,8 @@ TEST_F(Coordination, ThePhoneLinkSessionWritesItsStartValues)
 {
     const char model[] = "TEST";
     devices->setRegistryValue("\\Platform\\OS", "ModelName", REG_SZ, model, sizeof model);
+    const DWORD version = 1;  // any value: the key is what tells that the phone link is installed
+    devices->setRegistryValue("SOFTWARE\\XLK", "Version", REG_DWORD, &version, sizeof version);
     Boot(3000);
     EXPECT_TRUE(Has({"reg Homedeck.exe", "EnableRendering = 1"}));
     EXPECT_TRUE(Has({"reg Homedeck.exe", "SafeDrivingMode = 0"}));

@@ -46,6 +46,9 @@ LRESULT receiverReaction(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
     case 1033:  // a slow answer
         Sleep(500);
         return 33;
+    case 1090:  // stops taking messages for wParam ms (0: for good), blocked in the kernel
+        Sleep(wParam != 0 ? static_cast<DWORD>(wParam) : INFINITE);
+        return 90;
     case 1099:
         // Crash on purpose, past any handler a sanitizer may have installed.
         std::signal(SIGSEGV, SIG_DFL);

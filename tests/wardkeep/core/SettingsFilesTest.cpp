@@ -8,6 +8,7 @@
 #include "wardkeep/settings/SharedInfoStore.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -115,6 +116,48 @@ TEST_F(SettingsFiles, ShortFileIsDecidedByTheRangeCheck)
     LoadSharedInfo();
     EXPECT_EQ(g_CSharedInfo.usVolumeLevel, 8);
     EXPECT_EQ(Main().size(), sizeof(CSharedInfo));
+}
+
+// A main file that is missing, cut short or out of range does not cost the settings that the
+// backup still holds: the backup is loaded and the main file is rewritten from it.
+TEST_F(SettingsFiles, DamagedOrMissingMainFileFallsBackToAGoodBackup)
+{
+    CSharedInfo outOfRange = Custom();
+    outOfRange.usBrightnessMode = 7;
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+    } cases[] = {
+        {"missing", [] {}},
+        {"short", [&] { CSharedInfo info = Custom(); unit.WriteFile(SHARED_INFO_MAIN_PATH, &info, 40); }},
+        {"out of range", [&] { WriteMain(outOfRange); }},
+        {"empty", [&] { unit.WriteFile(SHARED_INFO_MAIN_PATH, "", 0); }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(unit.HostPath(SHARED_INFO_MAIN_PATH));
+        WriteBackup(Custom());
+        c.damage();
+        g_CSharedInfo = CSharedInfo{};
+        LoadSharedInfo();
+        EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(Custom())) << c.name;
+        EXPECT_EQ(Main(), Image(Custom())) << c.name;
+        EXPECT_EQ(Backup(), Image(Custom())) << c.name;
+        EXPECT_TRUE(LogContains("the settings are loaded from \\SConfig.cfg")) << c.name;
+        EXPECT_TRUE(NoTemporaryFilesLeft()) << c.name;
+    }
+}
+
+// Only a backup that passes the range check stands in for the main file.
+TEST_F(SettingsFiles, BadBackupGivesTheDefaults)
+{
+    CSharedInfo bad = Custom();
+    bad.nAM_Brightness = 13;
+    WriteBackup(bad);
+    LoadSharedInfo();
+    EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(DefaultRecord()));
+    EXPECT_EQ(Main(), Image(DefaultRecord()));
+    EXPECT_EQ(Backup(), Image(DefaultRecord()));
+    EXPECT_FALSE(LogContains("the settings are loaded from"));
 }
 
 TEST_F(SettingsFiles, SaveWritesMainThenBackupWithTwoPauses)

@@ -22,6 +22,7 @@ enum ControlMessage : unsigned {
     STANDIN_PHONELINK_STATE = 0x8130,  // wParam XLK_MESSAGE kind, lParam state
     STANDIN_DMB_ANTENNA = 0x8140,      // wParam antenna level (0..4, 99 no reception)
     STANDIN_POPUP_ANSWER = 0x8150,     // wParam 1 yes, 0 no
+    STANDIN_STOP_ANSWERING = 0x8160,   // any stand-in; wParam ms (0 until it is ended)
 };
 
 // wParam of STANDIN_QUERY; the answer is the send's result.

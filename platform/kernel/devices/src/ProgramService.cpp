@@ -118,9 +118,15 @@ void ProgramService::beginReset()
         if (process->state != ProcessState::Ended)
             ids.push_back(id);
     }
+    // All are killed first (their windows go, in start order), then reaped one by one in the
+    // same order: the host reports their ends in any order, and the trace must not depend on it.
     for (ProcessId id : ids) {
         if (ProcessRecord* process = k.process(id))
             k.processManager().crash(*process);
+    }
+    for (ProcessId id : ids) {
+        if (ProcessRecord* process = k.process(id))
+            k.processManager().awaitReap(*process);
     }
 }
 

@@ -75,6 +75,12 @@ public:
     bool killProcess(ProcessId process);
     std::vector<ProcessInfo> processes() const;
     std::optional<ProcessInfo> process(ProcessId process) const;
+    // The threads whose message loop does not answer now: something has waited for them
+    // (a posted, sent or input message, or a send they took) and they have taken no message for
+    // KernelConfig::hungMs of wall time. Each change is also a debug-log line of "kernel"
+    // ("Dmb.exe pid=4 is not answering (DMB_MAIN): no message taken for 5 s", "... answers
+    // again"). Real clock only: always empty on the virtual clock.
+    std::vector<HungThread> hungThreads();
 
     // ---- running ----
     // Runs until no thread is ready or running and nothing is due at now().
@@ -98,6 +104,8 @@ public:
     bool post(const std::string& senderExe, const std::string& title, std::uint32_t message, std::uint64_t wParam,
               std::int64_t lParam);
     // Waiting send: runs the unit until the receiver(s) answered (at most limitMs of unit time).
+    // A receiver that the watchdog lists as not answering (hungThreads) is given up at once,
+    // with result 0 and a debug-log line; a broadcast goes on with the next window.
     std::int64_t send(const std::string& senderExe, WindowHandle target, std::uint32_t message,
                       std::uint64_t wParam, std::int64_t lParam, std::uint32_t limitMs = 60000);
     bool sendNotify(const std::string& senderExe, WindowHandle target, std::uint32_t message, std::uint64_t wParam,

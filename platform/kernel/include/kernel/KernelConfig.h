@@ -38,6 +38,9 @@ struct KernelConfig {
 
     // Wall-clock limits (milliseconds of real time).
     int watchdogMs = 3000;      // a thread keeping the turn longer is reported
+    // Real clock only: a thread that takes no message this long while one waits for it is
+    // reported as not answering (Kernel::hungThreads and the debug log); 0 turns it off.
+    int hungMs = 5000;
     int startTimeoutMs = 15000; // a started process or thread must connect within this
     int reapTimeoutMs = 3000;   // an ending process not gone by then is killed
 

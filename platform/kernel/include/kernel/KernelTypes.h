@@ -67,4 +67,18 @@ struct ProcessInfo {
     std::vector<ThreadId> threads;
 };
 
+// A thread whose message loop has stopped answering (the real clock's watchdog, Kernel::hungThreads).
+struct HungThread {
+    ProcessId processId = 0;
+    std::string exe;
+    int hostPid = 0;  // the Linux process id
+    ThreadId threadId = 0;
+    // How long it has taken no message while something waited for it (time it spent waiting
+    // for the turn behind other threads left out).
+    std::uint64_t silentMs = 0;
+    // Age of the oldest message waiting in its queue, or of the send it took and has not answered.
+    std::uint64_t oldestWaitingMs = 0;
+    std::vector<WindowHandle> windows;  // its top-level windows, front to back
+};
+
 }  // namespace unitkernel

@@ -40,6 +40,8 @@ public:
     void setListener(unitconsole::ConsoleListener* listener) override;
 
     static unitconsole::CommandResult toCommandResult(const LineResult& result);
+    // The kernel's not-answering threads as the console lists them (on the kernel's thread).
+    static std::vector<unitconsole::HungProgram> hungPrograms(unitkernel::Kernel& kernel);
 
 private:
     // Runs fn on the kernel's thread and returns its value; nothing when the unit stops first.

@@ -49,6 +49,9 @@ private:
     LineResult act(const cmd::CopyData& c);
     LineResult act(const cmd::Mark& c);
     LineResult act(const cmd::Screenshot& c);
+    LineResult act(const cmd::Kill& c);
+    LineResult act(const cmd::Reboot& c);
+    LineResult act(const cmd::SetRegistry& c);
     template <class Command>
     LineResult act(const Command&)
     {

@@ -38,6 +38,7 @@ private:
     }
 
     LineResult fileBytes(const cmd::ExpectFile& c);
+    LineResult inOrder(const cmd::ExpectTrace& c);
     // The expected value as the hardware state's field check reads it.
     static std::string expectedText(const cmd::ExpectDevice& c);
     // Lines that contain `text`.

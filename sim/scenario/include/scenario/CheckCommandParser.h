@@ -16,6 +16,7 @@ public:
 private:
     static cmd::ExpectDevice parseDevice(ScenarioArgs& args, int line);
     static cmd::ExpectFile parseFile(ScenarioArgs& args, int line);
+    static cmd::ExpectTrace parseOrder(ScenarioArgs& args, int line);
     static std::optional<ScenarioCommand> parseNegated(ScenarioArgs& args, int line);
     static std::optional<ScenarioCommand> parseWindowState(ScenarioArgs& args, int line);
 };

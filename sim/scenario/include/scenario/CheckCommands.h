@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sim::cmd {
 
@@ -74,16 +75,19 @@ struct ExpectProcess {
 
 // expect trace "TEXT" | expect no trace "TEXT" | expect count N "TEXT"
 // (trace lines since the last mark that contain TEXT)
+// | expect order "TEXT" "TEXT"...: lines that contain the texts, each after the one before
 struct ExpectTrace {
     enum class Kind {
         Some,   // at least one line
         None,   // no line
         Count,  // exactly `count` lines
+        Order,  // `text`, then `then[0]` on a later line, then `then[1]` on a later one...
     };
     int line = 0;
     Kind kind = Kind::Some;
     std::uint32_t count = 0;
     std::string text{};
+    std::vector<std::string> then{};  // Order: the texts that follow `text`
 
     bool operator==(const ExpectTrace&) const = default;
 };

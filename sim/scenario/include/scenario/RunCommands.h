@@ -4,6 +4,7 @@
 
 #include "scenario/CardSlot.h"
 #include "scenario/MessageRef.h"
+#include "scenario/SetupCommands.h"
 #include "scenario/WindowRef.h"
 
 #include <cstdint>
@@ -208,6 +209,32 @@ struct CopyData {
     std::string bytes{};  // may be empty (cbData 0)
 
     bool operator==(const CopyData&) const = default;
+};
+
+// kill EXE: SIGKILL every running process of the program at once, as a power cut or a crash
+// would; EXE is its executable file name (e.g. Wardkeep.exe) or device path.
+struct Kill {
+    int line = 0;
+    std::string exe{};
+
+    bool operator==(const Kill&) const = default;
+};
+
+// reboot: every process is killed, the hardware powers on again and the boot program starts,
+// on the same root (its files, registry and cards are kept); the unit's clock goes on.
+struct Reboot {
+    int line = 0;
+
+    bool operator==(const Reboot&) const = default;
+};
+
+// setreg KEY ...: the forms of the set-up's `registry`, applied to the registry of the running
+// unit. Programs see the change at their next read (the model name at the next boot).
+struct SetRegistry {
+    int line = 0;
+    Registry change{};
+
+    bool operator==(const SetRegistry&) const = default;
 };
 
 // mark: checks of the trace and the log look only after the last mark.

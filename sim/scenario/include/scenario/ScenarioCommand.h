@@ -17,7 +17,8 @@ using ScenarioCommand = std::variant<
     cmd::Boot, cmd::Start, cmd::Close, cmd::Wait, cmd::Tap, cmd::TouchDown, cmd::TouchMove,
     cmd::TouchUp, cmd::HardKey, cmd::Remote, cmd::Dash, cmd::Power, cmd::SystemPower, cmd::Camera,
     cmd::Dimmer, cmd::Speed, cmd::Card, cmd::Clock, cmd::Post, cmd::Notify, cmd::Send,
-    cmd::CopyData, cmd::Mark, cmd::Screenshot,
+    cmd::CopyData, cmd::Mark, cmd::Screenshot, cmd::Kill, cmd::Reboot,
+    cmd::SetRegistry,
     // checks
     cmd::ExpectWindow, cmd::ExpectResult, cmd::ExpectDevice, cmd::ExpectFile, cmd::ExpectProcess,
     cmd::ExpectTrace, cmd::ExpectLog, cmd::ExpectPixel>;
