@@ -73,6 +73,26 @@ TEST_F(DataFilesTest, SavingWritesTheWholeRecord)
     EXPECT_EQ(unit.FileBytes(kConfigFile), Int32Bytes({1, 1, 7, 2}));
 }
 
+// The record is never written over in place: a power cut in the middle of a save must leave
+// the old record or the new one, not an emptied file.
+TEST_F(DataFilesTest, ASaveReplacesTheFileInOneStepAndAFailedOneKeepsTheOldRecord)
+{
+    CConfigInfo config;
+    config.m_nScreenSaverType = 3;
+    ForgetEvents();
+    EXPECT_EQ(config.Save(), 1);
+    EXPECT_EQ(EventsStartingWith("move "),
+              (Strings{"move \\DataStorage\\Homedeck.cfg.tmp \\DataStorage\\Homedeck.cfg"}));
+    EXPECT_FALSE(std::filesystem::exists(unit.HostPath("\\DataStorage\\Homedeck.cfg.tmp")));
+    const auto saved = unit.FileBytes(kConfigFile);
+
+    // A temporary that cannot be written (a folder in its place): the save fails, the file stays.
+    std::filesystem::create_directory(unit.HostPath("\\DataStorage\\Homedeck.cfg.tmp"));
+    config.m_nScreenSaverType = 9;
+    EXPECT_EQ(config.Save(), 0);
+    EXPECT_EQ(unit.FileBytes(kConfigFile), saved);
+}
+
 TEST_F(DataFilesTest, WithoutItsFolderTheDefaultsStayInMemory)
 {
     std::filesystem::remove_all(unit.HostPath("\\DataStorage"));

@@ -517,6 +517,19 @@ BOOL DeleteFile(LPCSTR devicePath)
     return removed;
 }
 
+BOOL MoveFileEx(LPCSTR existingPath, LPCSTR newPath, DWORD flags)
+{
+    std::error_code error;
+    const fs::path to = Unit().HostPath(newPath);
+    bool moved = false;
+    if ((flags & MOVEFILE_REPLACE_EXISTING) != 0 || !fs::exists(to, error)) {
+        fs::rename(Unit().HostPath(existingPath), to, error);
+        moved = !error;
+    }
+    Unit().Record(std::string("move ") + existingPath + " " + newPath + (moved ? "" : " (failed)"));
+    return moved;
+}
+
 BOOL CopyFile(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists)
 {
     std::error_code error;

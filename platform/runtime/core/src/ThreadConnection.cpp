@@ -89,21 +89,21 @@ bool ThreadConnection::writeAll(const std::vector<std::uint8_t>& bytes)
 
 bool ThreadConnection::fill()
 {
-    if (m_inPos == m_in.size()) {
-        m_in.clear();
-        m_inPos = 0;
-    }
-    std::size_t old = m_in.size();
-    m_in.resize(old + 65536);
+    // Only called once everything received has been taken: the buffer is refilled from its
+    // start. It is allocated once and never cleared, since zeroing 64 KiB for every message
+    // would cost more than the message.
+    if (!m_in)
+        m_in = std::make_unique_for_overwrite<std::uint8_t[]>(kReceiveBuffer);
+    m_inPos = 0;
+    m_inEnd = 0;
     for (;;) {
-        ssize_t r = ::recv(m_fd, m_in.data() + old, 65536, 0);
+        ssize_t r = ::recv(m_fd, m_in.get(), kReceiveBuffer, 0);
         if (r > 0) {
-            m_in.resize(old + static_cast<std::size_t>(r));
+            m_inEnd = static_cast<std::size_t>(r);
             return true;
         }
         if (r < 0 && errno == EINTR)
             continue;
-        m_in.resize(old);
         return false;
     }
 }
@@ -112,10 +112,10 @@ bool ThreadConnection::readExact(std::uint8_t* out, std::size_t n)
 {
     std::size_t done = 0;
     while (done < n) {
-        if (m_inPos == m_in.size() && !fill())
+        if (m_inPos == m_inEnd && !fill())
             return false;
-        std::size_t take = std::min(n - done, m_in.size() - m_inPos);
-        std::memcpy(out + done, m_in.data() + m_inPos, take);
+        std::size_t take = std::min(n - done, m_inEnd - m_inPos);
+        std::memcpy(out + done, m_in.get() + m_inPos, take);
         m_inPos += take;
         done += take;
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace ceruntime {
@@ -34,8 +35,10 @@ private:
     int m_fd;
     // Bytes received and not yet consumed: a reply usually arrives in one piece, so one
     // recv() serves both its header and its payload.
-    std::vector<std::uint8_t> m_in;
+    static constexpr std::size_t kReceiveBuffer = 65536;
+    std::unique_ptr<std::uint8_t[]> m_in;  // received bytes [m_inPos, m_inEnd) not yet taken
     std::size_t m_inPos = 0;
+    std::size_t m_inEnd = 0;
 };
 
 }  // namespace ceruntime
