@@ -38,6 +38,34 @@ std::int64_t waitForHostChain(KernelState& k, SendChain chain, std::uint32_t lim
     return result->value_or(0);
 }
 
+// The step of a host send (a message, or a WM_COPYDATA record) to every window it reaches.
+ChainStep messageStep(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
+{
+    ChainStep model;
+    model.message = message;
+    model.wParam = wParam;
+    model.lParam = lParam;
+    return model;
+}
+
+ChainStep copyDataStep(std::uint64_t dwData, const std::vector<std::uint8_t>& bytes)
+{
+    ChainStep model;
+    model.message = WM_COPYDATA;
+    model.copyData = true;
+    model.dwData = dwData;
+    model.data = std::make_shared<const std::vector<std::uint8_t>>(bytes);
+    return model;
+}
+
+SendChain hostChain(KernelState& k, const std::string& senderExe, WindowHandle target, const ChainStep& model)
+{
+    SendChain chain;
+    chain.senderExe = senderExe;
+    chain.steps = k.router().stepsFor(target, model);
+    return chain;
+}
+
 }  // namespace
 
 Kernel::Kernel(KernelConfig config) : m_state(std::make_unique<KernelState>(*this, std::move(config)))
@@ -177,13 +205,7 @@ bool Kernel::post(const std::string& senderExe, const std::string& title, std::u
 void Kernel::sendAsync(const std::string& senderExe, WindowHandle target, std::uint32_t message, std::uint64_t wParam,
                        std::int64_t lParam, std::function<void(std::int64_t)> done)
 {
-    ChainStep model;
-    model.message = message;
-    model.wParam = wParam;
-    model.lParam = lParam;
-    SendChain chain;
-    chain.senderExe = senderExe;
-    chain.steps = m_state->router().stepsFor(target, model);
+    SendChain chain = hostChain(*m_state, senderExe, target, messageStep(message, wParam, lParam));
     chain.onDone = std::move(done);
     m_state->router().runHostChain(std::move(chain));
 }
@@ -191,14 +213,7 @@ void Kernel::sendAsync(const std::string& senderExe, WindowHandle target, std::u
 void Kernel::copyDataAsync(const std::string& senderExe, WindowHandle target, std::uint64_t dwData,
                            const std::vector<std::uint8_t>& bytes, std::function<void(std::int64_t)> done)
 {
-    ChainStep model;
-    model.message = WM_COPYDATA;
-    model.copyData = true;
-    model.dwData = dwData;
-    model.data = std::make_shared<const std::vector<std::uint8_t>>(bytes);
-    SendChain chain;
-    chain.senderExe = senderExe;
-    chain.steps = m_state->router().stepsFor(target, model);
+    SendChain chain = hostChain(*m_state, senderExe, target, copyDataStep(dwData, bytes));
     chain.onDone = std::move(done);
     m_state->router().runHostChain(std::move(chain));
 }
@@ -206,28 +221,14 @@ void Kernel::copyDataAsync(const std::string& senderExe, WindowHandle target, st
 std::int64_t Kernel::send(const std::string& senderExe, WindowHandle target, std::uint32_t message,
                           std::uint64_t wParam, std::int64_t lParam, std::uint32_t limitMs)
 {
-    ChainStep model;
-    model.message = message;
-    model.wParam = wParam;
-    model.lParam = lParam;
-    SendChain chain;
-    chain.senderExe = senderExe;
-    chain.steps = m_state->router().stepsFor(target, model);
-    return waitForHostChain(*m_state, std::move(chain), limitMs);
+    return waitForHostChain(*m_state, hostChain(*m_state, senderExe, target, messageStep(message, wParam, lParam)),
+                            limitMs);
 }
 
 std::int64_t Kernel::copyData(const std::string& senderExe, WindowHandle target, std::uint64_t dwData,
                               const std::vector<std::uint8_t>& bytes, std::uint32_t limitMs)
 {
-    ChainStep model;
-    model.message = WM_COPYDATA;
-    model.copyData = true;
-    model.dwData = dwData;
-    model.data = std::make_shared<const std::vector<std::uint8_t>>(bytes);
-    SendChain chain;
-    chain.senderExe = senderExe;
-    chain.steps = m_state->router().stepsFor(target, model);
-    return waitForHostChain(*m_state, std::move(chain), limitMs);
+    return waitForHostChain(*m_state, hostChain(*m_state, senderExe, target, copyDataStep(dwData, bytes)), limitMs);
 }
 
 bool Kernel::sendNotify(const std::string& senderExe, WindowHandle target, std::uint32_t message,
