@@ -21,6 +21,9 @@ protected:
     CNaviNotices notices{frame};
 };
 
+// Homedeck.cfg is saved by replacing it with its new copy.
+const char kConfigSaved[] = "move \\DataStorage\\Homedeck.cfg.tmp \\DataStorage\\Homedeck.cfg";
+
 const std::string kInitDebug = "[CMainFrame::OnNaviMessage - 740] BM_NOTIFY_INIT\r\n";
 
 // ---- one notification each ----
@@ -44,7 +47,7 @@ TEST_F(NaviNoticesTest, EveryCodeSendsStartsAndMovesTheStateAsItShould)
          0,
          {"killtimer 19", "send TRIP_MAIN 1530 0 0", "notify HX_Wardkeep SET_Wardkeep_INFO 200 1", "trip display 1",
           "pos NAVI_MAIN TOP NOSIZE|NOMOVE|SHOWWINDOW", "foreground NAVI_MAIN", "focus NAVI_MAIN",
-          "notify HX_Wardkeep GET_Wardkeep_INFO 100 1"},
+          "notify HX_Wardkeep GET_Wardkeep_INFO 100 1", kConfigSaved},
          1},
         {"warning screen closed: the waiting steps follow in 2 s", 1, 1011, 0, {"timer 250 2000"}, 2},
         {"warning screen closed during a route search: nothing waits yet", 3, 1011, 0, {}, 2},
@@ -56,7 +59,7 @@ TEST_F(NaviNoticesTest, EveryCodeSendsStartsAndMovesTheStateAsItShould)
          2},
         {"main menu call right after an activation is dropped", 2, 1014, 0, {}, 2,
          [](CGlobal& g) { g.bActivateCooldown = 1; }},
-        {"destroy", 2, 1015, 0, {"notify HX_Wardkeep SET_Wardkeep_INFO 200 0", "timer 12 200"}, 4},
+        {"destroy", 2, 1015, 0, {"notify HX_Wardkeep SET_Wardkeep_INFO 200 0", "timer 12 200", kConfigSaved}, 4},
         {"destroy end", 4, 1016, 0, {}, 5},
         {"resize only logs", 2, 1100, 7, {}, 2},
         {"activate with a positive value",
