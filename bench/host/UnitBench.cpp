@@ -41,10 +41,6 @@ bool UnitBench::boot(std::uint32_t settleMs)
 {
     if (!error_.empty() || session_->boot(error_) == 0)
         return false;
-    if (settleMs == 0) {
-        kernel().runUntilIdle();
-        return true;
-    }
     return line("wait " + std::to_string(settleMs));
 }
 
@@ -113,13 +109,14 @@ void UnitBench::startRealTime()
     realTime_ = std::thread([this] { session_->kernel().runRealTime(stop_); });
 }
 
-bool UnitBench::waitRealTime(const std::function<bool(unitkernel::Kernel&)>& done, double limitMs)
+bool UnitBench::waitRealTime(const std::function<bool(unitkernel::Kernel&)>& done, double limitMs,
+                             std::chrono::milliseconds period)
 {
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < limitMs) {
         if (call([&](unitkernel::Kernel& k) { return done(k); }))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(period);
     }
     return false;
 }

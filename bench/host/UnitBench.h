@@ -10,6 +10,7 @@
 #include <runner/UnitSession.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -31,7 +32,7 @@ public:
     const std::string& error() const { return error_; }
     unitkernel::Kernel& kernel() { return session_->kernel(); }
 
-    // Virtual clock: boots the unit and lets `settleMs` of unit time pass.
+    // Virtual clock: boots the unit and lets `settleMs` (> 0) of unit time pass.
     bool boot(std::uint32_t settleMs);
     // Virtual clock: one scenario line.
     bool line(const std::string& text);
@@ -48,8 +49,9 @@ public:
     // clock.
     bool bootRealTime();
     void startRealTime();
-    // Real clock: waits until `done` holds (checked every few milliseconds), at most `limitMs`.
-    bool waitRealTime(const std::function<bool(unitkernel::Kernel&)>& done, double limitMs);
+    // Real clock: waits until `done` holds (checked every `period`), at most `limitMs`.
+    bool waitRealTime(const std::function<bool(unitkernel::Kernel&)>& done, double limitMs,
+                      std::chrono::milliseconds period = std::chrono::milliseconds(5));
     bool onRealClock() const { return realTime_.joinable(); }
     template <typename F>
     auto call(F f) -> decltype(f(std::declval<unitkernel::Kernel&>()))

@@ -33,19 +33,6 @@ std::optional<Figures> failed(const UnitBench& unit, std::string& error)
     return std::nullopt;
 }
 
-// Waits on the real clock, checking every millisecond, until `done` holds on the kernel thread.
-template <typename F>
-bool pollRealTime(UnitBench& unit, F done, double limitMs)
-{
-    const auto start = WallClock::now();
-    while (millisSince(start) < limitMs) {
-        if (unit.call(done))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 bool homeScreenEnabled(unitkernel::Kernel& k)
 {
     const auto w = sim::WindowQuery(k).find("BrowserWnd");
@@ -60,7 +47,7 @@ std::optional<double> launchOnRealClock(const std::filesystem::path& root, std::
         return std::nullopt;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kSettledMs));
-    if (!pollRealTime(unit, homeScreenEnabled, 20000)) {
+    if (!unit.waitRealTime(homeScreenEnabled, 20000)) {
         error = "the home screen was not enabled within 20 s";
         return std::nullopt;
     }
@@ -70,7 +57,9 @@ std::optional<double> launchOnRealClock(const std::filesystem::path& root, std::
         k.touch(unitkernel::TouchKind::Up, kDmbX, kDmbY);
         return 0;
     });
-    if (!pollRealTime(unit, [](unitkernel::Kernel& k) { return k.findWindow(kDmbWindow) != 0; }, 20000)) {
+    // Checked every millisecond: the wall time of the launch is the figure.
+    if (!unit.waitRealTime([](unitkernel::Kernel& k) { return k.findWindow(kDmbWindow) != 0; }, 20000,
+                           std::chrono::milliseconds(1))) {
         error = "DMB did not open within 20 s";
         return std::nullopt;
     }

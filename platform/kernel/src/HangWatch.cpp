@@ -148,7 +148,6 @@ void HangWatch::check(bool force)
         if (thread.state == ThreadState::Exited) {
             if (thread.hungReported) {
                 thread.hungReported = false;
-                m_reported.erase(id);
                 m_k.log("kernel", who(thread) + " ended while not answering");
             }
             continue;
@@ -156,12 +155,10 @@ void HangWatch::check(bool force)
         Clock::duration silent = silence(thread, now);
         if (!thread.hungReported && silent >= m_limit) {
             thread.hungReported = true;
-            m_reported.insert(id);
             m_k.log("kernel", who(thread) + " is not answering " + windowsText(thread) + ": no message taken for " +
                                   durationText(silent));
         } else if (thread.hungReported && silent < m_limit) {
             thread.hungReported = false;
-            m_reported.erase(id);
             m_k.log("kernel", who(thread) + " answers again " + windowsText(thread));
         }
     }
@@ -172,9 +169,8 @@ std::vector<HungThread> HangWatch::hungThreads()
     check(true);
     std::vector<HungThread> out;
     Clock::time_point now = Clock::now();
-    for (ThreadId id : m_reported) {
-        const ThreadRecord* t = m_k.thread(id);
-        if (t == nullptr)
+    for (const auto& [id, t] : m_k.threads()) {
+        if (!t->hungReported)
             continue;
         HungThread h;
         h.processId = t->process->id;

@@ -16,7 +16,6 @@
 #include "kernel/KernelTypes.h"
 
 #include <chrono>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -65,8 +64,6 @@ private:
     bool m_enabled = false;
     Clock::duration m_limit{};
     Clock::time_point m_lastCheck{};
-    // Reported threads; a thread that ends while reported gets a closing line.
-    std::set<ThreadId> m_reported;
 };
 
 }  // namespace unitkernel

@@ -288,6 +288,14 @@ std::vector<ChainStep> MessageRouter::stepsFor(WindowHandle target, const ChainS
     return steps;
 }
 
+void MessageRouter::queuePosted(ThreadRecord& r, PostedMessage m)
+{
+    m_k.hangWatch().arriving(r);
+    m.queued = m_k.hangWatch().stamp();
+    r.posted.push_back(m);
+    m_k.scheduler().makeReady(r);
+}
+
 bool MessageRouter::enqueueSent(ThreadRecord& r, SentMessage m)
 {
     if (r.sent.size() >= kQueueLimit)
@@ -473,11 +481,9 @@ std::uint32_t MessageRouter::enqueuePost(const std::string& senderExe, WindowRec
         return ERROR_INVALID_WINDOW_HANDLE;
     if (r->posted.size() >= kQueueLimit)
         return kErrorNotEnoughQuota;
-    m_k.hangWatch().arriving(*r);
-    r->posted.push_back(PostedMessage{w.handle, message, wParam, lParam, m_k.tick(), m_k.hangWatch().stamp()});
+    queuePosted(*r, PostedMessage{w.handle, message, wParam, lParam, m_k.tick()});
     m_k.trace("post " + senderExe + " -> " + m_k.windows().label(w.handle) + " " +
               messageTail(m_k.names().nameOf(message), wParam, lParam));
-    m_k.scheduler().makeReady(*r);
     return 0;
 }
 
@@ -510,11 +516,9 @@ std::uint32_t MessageRouter::postThread(const std::string& senderExe, ThreadId t
         return ERROR_INVALID_PARAMETER;
     if (r->posted.size() >= kQueueLimit)
         return kErrorNotEnoughQuota;
-    m_k.hangWatch().arriving(*r);
-    r->posted.push_back(PostedMessage{0, message, wParam, lParam, m_k.tick(), m_k.hangWatch().stamp()});
+    queuePosted(*r, PostedMessage{0, message, wParam, lParam, m_k.tick()});
     m_k.trace("post " + senderExe + " -> thread=" + std::to_string(target) + " " +
               messageTail(m_k.names().nameOf(message), wParam, lParam));
-    m_k.scheduler().makeReady(*r);
     return 0;
 }
 

@@ -60,6 +60,10 @@ public:
     // A window-manager message nobody waits for (e.g. activation after a process died).
     void notifySystem(WindowHandle hwnd, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
+    // Queues a posted or input message (the caller has checked the queue's limit) and wakes
+    // the thread.
+    void queuePosted(ThreadRecord& r, PostedMessage m);
+
     void threadEnded(ThreadRecord& t);
     // The not-answering thread that a waiting host chain is held up by, if any.
     const ThreadRecord* hungCulprit(std::uint64_t chainId) const;

@@ -1,6 +1,5 @@
 #include "InputRouter.h"
 
-#include "HangWatch.h"
 #include "KernelState.h"
 #include "MessageRouter.h"
 #include "Scheduler.h"
@@ -74,9 +73,7 @@ bool InputRouter::enqueue(const WindowRecord& w, std::uint32_t message, std::uin
     ThreadRecord* t = m_k.thread(w.thread);
     if (t == nullptr || t->state == ThreadState::Exited || t->posted.size() >= MessageRouter::kQueueLimit)
         return false;
-    m_k.hangWatch().arriving(*t);
-    t->posted.push_back(PostedMessage{w.handle, message, wParam, lParam, m_k.tick(), m_k.hangWatch().stamp()});
-    m_k.scheduler().makeReady(*t);
+    m_k.router().queuePosted(*t, PostedMessage{w.handle, message, wParam, lParam, m_k.tick()});
     return true;
 }
 

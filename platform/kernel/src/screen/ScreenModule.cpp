@@ -59,9 +59,8 @@ void ScreenModule::refresh()
 {
     // Most requests change no window: the layout is looked at again only after one did.
     const std::uint64_t generation = m_k.windows().shapeGeneration();
-    if (m_layoutKnown && generation == m_seenShapeGeneration)
+    if (generation == m_seenShapeGeneration)
         return;
-    m_layoutKnown = true;
     m_seenShapeGeneration = generation;
     WindowLayout::shapeOf(m_k.windows(), m_scratch);
     if (m_scratch == m_layout.shape())

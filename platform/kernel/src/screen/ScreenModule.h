@@ -75,8 +75,8 @@ private:
     std::atomic<std::uint64_t> m_serial{1};
     std::uint64_t m_seenDraws = 0;
     std::set<WindowHandle> m_warnedUnpainted;
-    std::uint64_t m_seenShapeGeneration = 0;
-    bool m_layoutKnown = false;
+    // The window table's count of layout changes when the layout was last looked at; none yet.
+    std::uint64_t m_seenShapeGeneration = ~std::uint64_t{0};
     WindowLayout::Shape m_scratch;
 };
 
