@@ -2,7 +2,7 @@
 // side with their yardsticks).
 //
 //   bench_unit pingpong COUNT
-//   bench_unit send ROOT COUNT | broadcast ROOT WINDOWS ROUNDS | post ROOT COUNT | paint ROOT COUNT
+//   bench_unit send ROOT COUNT [SPIN_US] | broadcast ROOT WINDOWS ROUNDS | post ROOT COUNT | paint ROOT COUNT
 //   bench_unit launch ROOT | clock ROOT MINUTES | footprint ROOT HOURS | idle ROOT SECONDS
 //
 // ROOT is a unit laid out by `unit init`; every measurement runs on a copy of it.
@@ -21,7 +21,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: bench_unit pingpong COUNT\n"
-                 "       bench_unit send|post|paint ROOT COUNT\n"
+                 "       bench_unit send ROOT COUNT [SPIN_US]\n"
+                 "       bench_unit post|paint ROOT COUNT\n"
                  "       bench_unit broadcast ROOT WINDOWS ROUNDS\n"
                  "       bench_unit launch ROOT\n"
                  "       bench_unit clock ROOT MINUTES | footprint ROOT HOURS | idle ROOT SECONDS\n");
@@ -46,7 +47,9 @@ std::optional<bench::Figures> measure(const std::vector<std::string>& a, std::st
     const std::filesystem::path root = a[1];
     const int n = a.size() > 2 ? number(a[2]) : 0;
     if (what == "send" && a.size() == 3 && n)
-        return MessageFigures::send(root, n, error);
+        return MessageFigures::send(root, n, -1, error);
+    if (what == "send" && a.size() == 4 && n && (a[3] == "0" || number(a[3])))
+        return MessageFigures::send(root, n, number(a[3]), error);
     if (what == "post" && a.size() == 3 && n)
         return MessageFigures::post(root, n, error);
     if (what == "paint" && a.size() == 3 && n)

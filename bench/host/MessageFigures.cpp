@@ -40,9 +40,10 @@ bool bootUntil(UnitBench& unit, const std::string& title, int settleMs, std::str
 
 }  // namespace
 
-std::optional<Figures> MessageFigures::send(const std::filesystem::path& root, int count, std::string& error)
+std::optional<Figures> MessageFigures::send(const std::filesystem::path& root, int count, int spinWaitUs,
+                                            std::string& error)
 {
-    UnitBench unit(root, unitkernel::ClockMode::Real);
+    UnitBench unit(root, unitkernel::ClockMode::Real, spinWaitUs);
     if (!bootUntil(unit, "HX_Wardkeep", 3000, error))
         return std::nullopt;
     auto figures = unit.runClient("send HX_Wardkeep GET_Wardkeep_INFO 100 " + std::to_string(count));

@@ -12,7 +12,8 @@
 namespace bench {
 
 struct MessageFigures {
-    static std::optional<Figures> send(const std::filesystem::path& root, int count, std::string& error);
+    // spinWaitUs: KernelConfig::spinWaitUs (-1: the kernel chooses, 0: nobody spins).
+    static std::optional<Figures> send(const std::filesystem::path& root, int count, int spinWaitUs, std::string& error);
     static std::optional<Figures> broadcast(const std::filesystem::path& root, int windows, int rounds,
                                             std::string& error);
     static std::optional<Figures> post(const std::filesystem::path& root, int count, std::string& error);

@@ -7,13 +7,14 @@
 
 namespace bench {
 
-UnitBench::UnitBench(const std::filesystem::path& root, unitkernel::ClockMode clock)
+UnitBench::UnitBench(const std::filesystem::path& root, unitkernel::ClockMode clock, int spinWaitUs)
 {
     copy_ = sim::RootCopy::make(root, error_);
     if (!copy_)
         return;
     sim::SessionOptions options;
     options.clock = clock;
+    options.spinWaitUs = spinWaitUs;
     options.keepLines = 1000;  // the trace is not what is measured here
     session_ = std::make_unique<sim::UnitSession>(sim::UnitRoot(copy_->root()), options);
     executor_ = std::make_unique<sim::LineExecutor>(*session_, std::nullopt);

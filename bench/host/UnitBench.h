@@ -23,7 +23,8 @@ namespace bench {
 
 class UnitBench {
 public:
-    UnitBench(const std::filesystem::path& root, unitkernel::ClockMode clock);
+    // spinWaitUs: KernelConfig::spinWaitUs (-1: the kernel chooses).
+    UnitBench(const std::filesystem::path& root, unitkernel::ClockMode clock, int spinWaitUs = -1);
     ~UnitBench();
     UnitBench(const UnitBench&) = delete;
     UnitBench& operator=(const UnitBench&) = delete;

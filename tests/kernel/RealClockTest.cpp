@@ -1,5 +1,6 @@
 // The real clock: unit time follows the wall clock, the host drives the unit from another
-// thread through execute(), and a thread that keeps the turn too long is reported.
+// thread through execute(), a thread that keeps the turn too long is reported, and the kernel
+// and the programs look for an awaited answer a while before they sleep, and only then.
 #include <kernel/Kernel.h>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,4 +90,76 @@ TEST(Watchdog, ReportsAThreadThatKeepsTheTurn)
     kernel.runUntilIdle();
     EXPECT_NE(watch.find("kernel kernel: Spin.exe (pid 1, thread 2) has kept the turn for"), "");
     EXPECT_NE(watch.find("Spin.exe spun"), "");
+}
+
+TEST(SpinWait, OnlyTheRealClockLooksForAnswersBeforeSleeping)
+{
+    const int chosen = sysconf(_SC_NPROCESSORS_ONLN) >= 4 ? 50 : 0;
+    struct Case {
+        unitkernel::ClockMode clock;
+        int asked;
+        int made;
+    };
+    const Case cases[] = {
+        {unitkernel::ClockMode::Virtual, -1, 0},     {unitkernel::ClockMode::Virtual, 200, 0},
+        {unitkernel::ClockMode::Real, -1, chosen},   {unitkernel::ClockMode::Real, 0, 0},
+        {unitkernel::ClockMode::Real, 120, 120},     {unitkernel::ClockMode::Real, 50000, 10000},
+    };
+    for (const Case& c : cases) {
+        unitkernel::KernelConfig config;
+        config.clock = c.clock;
+        config.spinWaitUs = c.asked;
+        unitkernel::Kernel kernel(config);
+        EXPECT_EQ(kernel.spinWaitUs(), c.made) << c.asked;
+    }
+}
+
+namespace {
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+double processCpuMs(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream rest(text.substr(text.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i)
+        if (i >= 14)
+            ticks += std::stod(field);  // utime and stime
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+// The longest spin there is: the answers still come right, and once nothing is waited for
+// neither the kernel (on this thread) nor the program keeps a CPU busy.
+TEST(SpinWait, AnsweredSendsAndThenTheIdleUnitSleeps)
+{
+    LogWatch watch;
+    unitkernel::KernelConfig config;
+    config.clock = unitkernel::ClockMode::Real;
+    config.spinWaitUs = 10000;
+    config.logSink = [&watch](const std::string& line) { watch.add(line); };
+    unitkernel::Kernel kernel(config);
+
+    const int receiver = kernel.hostPid(kernel.startHostProcess(TEST_CLIENT, "Receiver.exe", "receiver A quiet"));
+    ASSERT_TRUE(kernel.runUntil([&] { return kernel.findWindow("A") != 0; }, 20000));
+    kernel.startHostProcess(TEST_CLIENT, "Pinger.exe", "pingpong A 200");
+    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Pinger.exe pingpong 6200").empty(); }, 20000));
+
+    // The receiver's last look for a message ends 10 ms after it went idle.
+    kernel.runUntil([] { return false; }, 100);
+    const double kernelBefore = threadCpuMs();
+    const double receiverBefore = processCpuMs(receiver);
+    kernel.runUntil([] { return false; }, 500);
+    EXPECT_LT(threadCpuMs() - kernelBefore, 8.0);  // one 10 ms look would pass it
+    EXPECT_LT(processCpuMs(receiver) - receiverBefore, 50.0);
+    kernel.shutdown();
 }

@@ -1,6 +1,7 @@
 #include "EventLoop.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/epoll.h>
@@ -56,10 +57,23 @@ void EventLoop::unwatch(int fd)
     m_callbacks.erase(fd);
 }
 
-bool EventLoop::poll(int timeoutMs)
+int EventLoop::waitWithoutSleeping(epoll_event* events, int spinUs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spinUs);
+    do {
+        int n = epoll_wait(m_epoll, events, kBatch, 0);
+        if (n != 0)
+            return n;
+    } while (std::chrono::steady_clock::now() < until);
+    return 0;
+}
+
+bool EventLoop::poll(int timeoutMs, int spinUs)
 {
     epoll_event events[kBatch];
-    int n = epoll_wait(m_epoll, events, kBatch, timeoutMs);
+    int n = spinUs > 0 && timeoutMs != 0 ? waitWithoutSleeping(events, spinUs) : 0;
+    if (n == 0)
+        n = epoll_wait(m_epoll, events, kBatch, timeoutMs);
     m_lastBatchFull = n == kBatch;
     if (n <= 0)
         return false;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+struct epoll_event;
+
 namespace unitkernel {
 
 class EventLoop {
@@ -22,12 +24,14 @@ public:
     void modify(int fd, std::uint32_t events);
     void unwatch(int fd);
     // Waits up to timeoutMs (-1 forever) and runs the callbacks of ready descriptors; false
-    // when nothing happened.
-    bool poll(int timeoutMs);
+    // when nothing happened. With spinUs, it first looks without sleeping for that long.
+    bool poll(int timeoutMs, int spinUs = 0);
     // Thread-safe.
     void wake();
 
 private:
+    int waitWithoutSleeping(epoll_event* events, int spinUs);
+
     int m_epoll = -1;
     int m_wakeFd = -1;
     // Callbacks are shared so that one removed while its batch runs stays alive until done.

@@ -170,6 +170,8 @@ int Kernel::hostPid(ProcessId process) const
     return p ? p->hostPid : 0;
 }
 
+int Kernel::spinWaitUs() const { return m_state->spinWaitUs(); }
+
 // ---- running ----
 
 void Kernel::runUntilIdle() { m_state->runUntilIdle(); }

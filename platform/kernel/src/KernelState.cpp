@@ -15,6 +15,7 @@
 
 #include <protocol/RequestDecoder.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,15 @@ std::filesystem::path freshRuntimeDir()
     return std::filesystem::path(buf.data());
 }
 
+int chooseSpinWait(const KernelConfig& config)
+{
+    if (config.clock != ClockMode::Real)
+        return 0;
+    if (config.spinWaitUs >= 0)
+        return std::min(config.spinWaitUs, 10000);
+    return sysconf(_SC_NPROCESSORS_ONLN) >= 4 ? 50 : 0;
+}
+
 }  // namespace
 
 KernelState::KernelState(Kernel& facade, KernelConfig config)
@@ -57,6 +67,7 @@ KernelState::KernelState(Kernel& facade, KernelConfig config)
     if (!CivilTime::valid(start))
         start = LocalTime{};
     m_localBaseMs = CivilTime::toMs(start);
+    m_spinWaitUs = chooseSpinWait(m_config);
 
     m_hangWatch = std::make_unique<HangWatch>(*this);
     m_scheduler = std::make_unique<Scheduler>(*this);
@@ -381,7 +392,9 @@ bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
     if (!m_scheduler->turnHeld() && m_scheduler->scheduleNext())
         progressed = true;
     if (m_scheduler->turnHeld()) {
-        m_loop.poll(pollTimeout(mayWaitForTime, waitUntil));
+        // A program that holds the turn mostly calls again within microseconds.
+        const bool working = m_scheduler->hold() == Scheduler::Hold::Running;
+        m_loop.poll(pollTimeout(mayWaitForTime, waitUntil), working ? m_spinWaitUs : 0);
         m_scheduler->checkWatchdog();
         m_processManager->checkDeadlines();
         m_hangWatch->check();

@@ -118,6 +118,8 @@ public:
     MessageRouter& router() { return *m_router; }
     TimerTable& timers() { return *m_timers; }
     HangWatch& hangWatch() { return *m_hangWatch; }
+    // How long the kernel and the programs look for an awaited answer before sleeping (µs).
+    int spinWaitUs() const { return m_spinWaitUs; }
 
 private:
     void setUpRuntimeDir();
@@ -147,6 +149,7 @@ private:
 
     UnitMs m_now = 0;
     std::chrono::steady_clock::time_point m_bootWall;
+    int m_spinWaitUs = 0;
     std::int64_t m_localBaseMs = 0;
 
     std::map<ProcessId, std::unique_ptr<ProcessRecord>> m_processes;

@@ -157,6 +157,7 @@ ThreadRecord& ProcessManager::newThread(ProcessRecord& p, Connection& conn)
     reply.exeName = p.exe;
     reply.modulePath = p.modulePath;
     reply.commandLine = p.commandLine;
+    reply.spinWaitUs = static_cast<std::uint32_t>(m_k.spinWaitUs());
     m_k.scheduler().readyWithReply(ref, protocol::encodeFrame(reply));
     return ref;
 }

@@ -73,6 +73,7 @@ unitkernel::KernelConfig UnitSession::kernelConfig(const SessionOptions& options
     config.programDir = ProgramFolder::find();
     config.bootProgram = config_.bootProgram;
     config.clock = options.clock;
+    config.spinWaitUs = options.spinWaitUs;
     config.startLocalTime = localTimeOf(options.powerOn.clock.value_or(config_.clockStart));
     config.traceSink = [this, echo = options.traceEcho](const std::string& line) {
         output_.addTrace(line);

@@ -209,6 +209,9 @@ public:
     void wakeForMessages(ThreadId thread);
     // The host program's pid of a unit process (0 if unknown).
     int hostPid(ProcessId process) const;
+    // How long the kernel and the programs look for an awaited answer before they sleep, in
+    // µs: what was made of KernelConfig::spinWaitUs (0 on the virtual clock).
+    int spinWaitUs() const;
 
     KernelState& state() { return *m_state; }
 

@@ -41,6 +41,13 @@ struct KernelConfig {
     // Real clock only: a thread that takes no message this long while one waits for it is
     // reported as not answering (Kernel::hungThreads and the debug log); 0 turns it off.
     int hungMs = 5000;
+    // Real clock only: how long (microseconds) the kernel, while a program holds the turn, and
+    // every program, while it waits for the kernel's answer, keep looking for it before they
+    // go to sleep. The answer to a request mostly comes within microseconds, and waking a
+    // sleeping process (above all on a virtual machine) costs more than handling the message.
+    // -1 chooses: 50 on a host with 4 or more CPUs, else 0 (spinning would take the CPU from
+    // the very program it waits for). The virtual clock never spins.
+    int spinWaitUs = -1;
     int startTimeoutMs = 15000; // a started process or thread must connect within this
     int reapTimeoutMs = 3000;   // an ending process not gone by then is killed
 

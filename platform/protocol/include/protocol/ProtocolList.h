@@ -90,11 +90,13 @@
 
 // ---- processes and threads ----
 // threadSerial is 0 for a process's main thread, else the serial its creator passed to CreateThread.
+// spinWaitUs: how long the thread keeps looking for an answer from the kernel before it sleeps.
 #define Hello_REQUEST(F) F(Str, token, protocol::kMaxToken) F(U64, threadSerial, 0)
 #define Hello_REPLY(F)                                                                                \
     F(U32, processId, 0)                                                                              \
     F(U32, threadId, 0)                                                                               \
-    F(Str, exeName, protocol::kMaxName) F(Str, modulePath, protocol::kMaxPath) F(Str, commandLine, protocol::kMaxCommandLine)
+    F(Str, exeName, protocol::kMaxName) F(Str, modulePath, protocol::kMaxPath)                        \
+    F(Str, commandLine, protocol::kMaxCommandLine) F(U32, spinWaitUs, 0)
 // codeKnown is false when the process leaves by returning from main; the kernel then takes the
 // code from the host process's exit status. There is no reply.
 #define ExitProcess_REQUEST(F) F(U32, code, 0) F(Bool, codeKnown, 0)

@@ -6,6 +6,7 @@
 #include <ce/winbase.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,7 @@ ThreadConnection* ThreadConnection::open(std::uint64_t threadSerial, protocol::H
         return nullptr;
     }
     conn->threadId = hello.threadId;
+    conn->m_spinWaitUs = hello.spinWaitUs;
     return conn;
 }
 
@@ -96,6 +98,8 @@ bool ThreadConnection::fill()
         m_in = std::make_unique_for_overwrite<std::uint8_t[]>(kReceiveBuffer);
     m_inPos = 0;
     m_inEnd = 0;
+    if (m_spinWaitUs > 0 && fillWithoutSleeping())
+        return true;
     for (;;) {
         ssize_t r = ::recv(m_fd, m_in.get(), kReceiveBuffer, 0);
         if (r > 0) {
@@ -106,6 +110,23 @@ bool ThreadConnection::fill()
             continue;
         return false;
     }
+}
+
+bool ThreadConnection::fillWithoutSleeping()
+{
+    // The kernel mostly answers within microseconds; sleeping and being woken for it would cost
+    // more than the whole request. A closed connection or an error is left to the blocking recv.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(m_spinWaitUs);
+    do {
+        ssize_t r = ::recv(m_fd, m_in.get(), kReceiveBuffer, MSG_DONTWAIT);
+        if (r > 0) {
+            m_inEnd = static_cast<std::size_t>(r);
+            return true;
+        }
+        if (r == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return false;
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
 }
 
 bool ThreadConnection::readExact(std::uint8_t* out, std::size_t n)

@@ -31,8 +31,12 @@ private:
     bool writeAll(const std::vector<std::uint8_t>& bytes);
     bool readExact(std::uint8_t* out, std::size_t n);
     bool fill();
+    // Looks for bytes without sleeping for up to m_spinWaitUs; false when none came.
+    bool fillWithoutSleeping();
 
     int m_fd;
+    // Set from the kernel's Hello answer (0: sleep at once, as before the answer).
+    std::uint32_t m_spinWaitUs = 0;
     // Bytes received and not yet consumed: a reply usually arrives in one piece, so one
     // recv() serves both its header and its payload.
     static constexpr std::size_t kReceiveBuffer = 65536;
