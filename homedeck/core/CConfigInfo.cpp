@@ -2,9 +2,10 @@
 
 #include "core/HomedeckPaths.h"
 
+#include "common/CFileReplacer.h"
+
 #include <ce/windows.h>
 
-#include <string>
 
 CConfigInfo::CConfigInfo()
 {
@@ -26,22 +27,11 @@ int CConfigInfo::Load()
 
 int CConfigInfo::Save()
 {
-    // The record goes to a temporary file beside the target, which then replaces it in one
-    // step: a power cut in the middle of a save leaves the old record or the new one, never an
+    // A power cut in the middle of a save leaves the old record or the new one, never an
     // emptied or half-written file.
-    const std::string temporary = std::string(HomedeckPath::CONFIG_FILE) + ".tmp";
-    FILE* file = _tfopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-        return 0;
     const Image image = ToImage();
-    const bool written = std::fwrite(image.data(), 1, image.size(), file) == image.size() && std::fflush(file) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed ||
-        !MoveFileEx(temporary.c_str(), HomedeckPath::CONFIG_FILE, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFile(temporary.c_str());
-        return 0;
-    }
-    return 1;
+    return CFileReplacer::WriteReplacing(HomedeckPath::CONFIG_FILE, image.data(), static_cast<DWORD>(image.size())) ? 1
+                                                                                                                     : 0;
 }
 
 int CConfigInfo::Reset()

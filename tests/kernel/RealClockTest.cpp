@@ -163,3 +163,29 @@ TEST(SpinWait, AnsweredSendsAndThenTheIdleUnitSleeps)
     EXPECT_LT(processCpuMs(receiver) - receiverBefore, 50.0);
     kernel.shutdown();
 }
+
+// A program that waits (here: sleeps) is told that its answer will not come soon and does not
+// look for it; a program that works longer than the spin time between its requests is not
+// waited for by a looking kernel either.
+TEST(SpinWait, NeitherSideSpinsThroughLongWaitsOrLongWork)
+{
+    LogWatch watch;
+    unitkernel::KernelConfig config;
+    config.clock = unitkernel::ClockMode::Real;
+    config.spinWaitUs = 10000;
+    config.logSink = [&watch](const std::string& line) { watch.add(line); };
+    unitkernel::Kernel kernel(config);
+
+    // 25 sleeps of 20 ms: looking 10 ms into each would cost some 250 ms of CPU.
+    kernel.startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 20 25");
+    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Sleeps.exe sleeps done").empty(); }, 20000));
+    const std::string line = watch.find("Sleeps.exe sleeps done");
+    EXPECT_LT(std::stoi(line.substr(line.rfind(' ') + 1)), 100) << line;
+
+    // 25 requests 20 ms apart: a kernel that looked 10 ms for each would spend some 250 ms.
+    const double before = threadCpuMs();
+    kernel.startHostProcess(TEST_CLIENT, "Worker.exe", "worker 20 25");
+    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Worker.exe worked").empty(); }, 20000));
+    EXPECT_LT(threadCpuMs() - before, 100.0);
+    kernel.shutdown();
+}

@@ -4,7 +4,7 @@
 #include "wardkeep/device/CSoundCTL.h"
 #include "wardkeep/device/DisplayControl.h"
 #include "wardkeep/device/FmtControl.h"
-#include "wardkeep/settings/CFileReplacer.h"
+#include "common/CFileReplacer.h"
 #include "wardkeep/settings/SettingItems.h"
 #include "wardkeep/settings/SharedInfoCheck.h"
 #include "wardkeep/settings/SharedInfoDefaults.h"

@@ -284,6 +284,8 @@ void KernelState::handleFrame(Connection& conn, const protocol::FrameHeader& h, 
         return;
     }
     t->requestOp = h.op;
+    if (m_spinWaitUs > 0)
+        t->answersQuickly = std::chrono::steady_clock::now() - t->answeredAt < std::chrono::microseconds(m_spinWaitUs);
     RequestContext ctx(*this, *t);
     std::visit(
         [&](const auto& request) {
@@ -302,12 +304,25 @@ void KernelState::deliver(ThreadRecord& t, std::vector<std::uint8_t> frame)
     Connection* conn = t.connection;
     if (conn == nullptr)
         return;
+    if (m_spinWaitUs > 0)
+        t.answeredAt = std::chrono::steady_clock::now();
     if (!conn->send(std::move(frame))) {
         m_processManager->connectionLost(*conn);
         return;
     }
     if (conn->hasPendingOutput())
         m_loop.modify(conn->fd(), EPOLLIN | EPOLLRDHUP | EPOLLOUT);
+}
+
+void KernelState::noticeWaiting(ThreadRecord& t)
+{
+    if (m_spinWaitUs == 0 || t.connection == nullptr)
+        return;
+    std::vector<std::uint8_t> frame(protocol::FrameHeader::kSize);
+    protocol::FrameHeader{0, protocol::kWaitingNoticeOp, 0}.writeTo(frame.data());
+    // A connection that fails here is gone; the event loop sees it close as any other.
+    if (t.connection->send(std::move(frame)) && t.connection->hasPendingOutput())
+        m_loop.modify(t.connection->fd(), EPOLLIN | EPOLLRDHUP | EPOLLOUT);
 }
 
 void KernelState::reject(ThreadRecord& t, const std::string& why)
@@ -366,6 +381,17 @@ bool KernelState::fireDue()
     return fired;
 }
 
+int KernelState::holderSpin()
+{
+    // A program that holds the turn mostly calls again within microseconds; one that took
+    // longer than the spin time after its last answer is busy drawing or working, and the
+    // kernel sleeps until it calls (and learns again whether it was quick).
+    if (m_spinWaitUs == 0 || m_scheduler->hold() != Scheduler::Hold::Running)
+        return 0;
+    const ThreadRecord* t = thread(m_scheduler->running());
+    return t != nullptr && t->answersQuickly ? m_spinWaitUs : 0;
+}
+
 int KernelState::pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const
 {
     if (m_scheduler->turnHeld())
@@ -392,9 +418,7 @@ bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
     if (!m_scheduler->turnHeld() && m_scheduler->scheduleNext())
         progressed = true;
     if (m_scheduler->turnHeld()) {
-        // A program that holds the turn mostly calls again within microseconds.
-        const bool working = m_scheduler->hold() == Scheduler::Hold::Running;
-        m_loop.poll(pollTimeout(mayWaitForTime, waitUntil), working ? m_spinWaitUs : 0);
+        m_loop.poll(pollTimeout(mayWaitForTime, waitUntil), holderSpin());
         m_scheduler->checkWatchdog();
         m_processManager->checkDeadlines();
         m_hangWatch->check();

@@ -120,6 +120,8 @@ public:
     HangWatch& hangWatch() { return *m_hangWatch; }
     // How long the kernel and the programs look for an awaited answer before sleeping (µs).
     int spinWaitUs() const { return m_spinWaitUs; }
+    // Tells a thread that looks for its answer that it will not come soon (with spin waits on).
+    void noticeWaiting(ThreadRecord& t);
 
 private:
     void setUpRuntimeDir();
@@ -134,6 +136,8 @@ private:
     // false when the unit is idle at the current time.
     bool step(bool mayWaitForTime, UnitMs waitUntil);
     int pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const;
+    // How long to look for the next request of the thread that holds the turn (µs).
+    int holderSpin();
 
     Kernel& m_facade;
     KernelConfig m_config;

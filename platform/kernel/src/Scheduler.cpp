@@ -76,8 +76,13 @@ void Scheduler::finishRequest(ThreadRecord& t)
         resumeHolder(t, std::move(frame));
         return;
     }
-    if (t.state == ThreadState::Running)
+    if (t.state == ThreadState::Running) {
         t.state = ThreadState::Blocked;
+        // A thread waiting for the answer to its own send keeps looking for it: the receiver
+        // is working on it. Every other wait may be long.
+        if (!(t.wait == WaitKind::Pump && !t.chains.empty()))
+            m_k.noticeWaiting(t);
+    }
     if (holder)
         releaseHold();
 }

@@ -79,6 +79,10 @@ struct ThreadRecord {
     std::uint64_t blockSerial = 0;
     std::chrono::steady_clock::time_point turnStart{};
     bool watchdogReported = false;
+    // Spin waits (real clock): when the thread was last answered, and whether its next request
+    // came within the spin time then; the kernel looks for the requests of a quick thread only.
+    std::chrono::steady_clock::time_point answeredAt{};
+    bool answersQuickly = true;
 
     // The message-loop watchdog (HangWatch), on wall time: silence is counted from `silentFrom`
     // while something waits for the thread; the time it spent waiting for the turn is not.

@@ -74,15 +74,19 @@ TEST_F(DataFilesTest, SavingWritesTheWholeRecord)
 }
 
 // The record is never written over in place: a power cut in the middle of a save must leave
-// the old record or the new one, not an emptied file.
+// the old record or the new one, not an emptied file. The new record is on the storage before
+// it replaces the old one.
 TEST_F(DataFilesTest, ASaveReplacesTheFileInOneStepAndAFailedOneKeepsTheOldRecord)
 {
     CConfigInfo config;
     config.m_nScreenSaverType = 3;
     ForgetEvents();
+    unit.flushedFiles.clear();
     EXPECT_EQ(config.Save(), 1);
+    EXPECT_EQ(unit.flushedFiles, (Strings{"\\DataStorage\\Homedeck.cfg.tmp"}));
     EXPECT_EQ(EventsStartingWith("move "),
               (Strings{"move \\DataStorage\\Homedeck.cfg.tmp \\DataStorage\\Homedeck.cfg"}));
+    EXPECT_TRUE(unit.openFiles.empty());
     EXPECT_FALSE(std::filesystem::exists(unit.HostPath("\\DataStorage\\Homedeck.cfg.tmp")));
     const auto saved = unit.FileBytes(kConfigFile);
 

@@ -329,6 +329,13 @@ BOOL CloseHandle(HANDLE handle)
         Unit().mutexHandles.erase(mutex);
         return TRUE;
     }
+    auto file = Unit().openFiles.find(handle);
+    if (file != Unit().openFiles.end()) {
+        const bool closed = std::fclose(file->second) == 0;
+        Unit().openFiles.erase(file);
+        Unit().openFileNames.erase(handle);
+        return closed;
+    }
     BOOL closed = FALSE;
     if (Unit().closeOtherObject && Unit().closeOtherObject(handle, closed))
         return closed;

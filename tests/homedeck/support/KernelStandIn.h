@@ -8,6 +8,7 @@
 #include <ce/windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -55,6 +56,9 @@ public:
     // Objects of other parts of the stand-in (events, threads, devices) close here first: true
     // when the handle was one of theirs, with CloseHandle's result in `result`.
     std::function<bool(HANDLE, BOOL& result)> closeOtherObject;
+    // Stream devices ("COM7:") open here: true when the name was one of theirs, with
+    // CreateFile's result in `result`. Names of other devices fail.
+    std::function<bool(const std::string& name, HANDLE& result)> openDevice;
 
     // ---- named mutexes (names with their open handles) ----
     std::map<std::string, int> mutexes;
@@ -79,6 +83,11 @@ public:
     std::vector<std::uint8_t> FileBytes(const std::string& devicePath) const;
     bool FileThere(const std::string& devicePath) const;
     int openFinds = 0;
+    // Files opened with CreateFile (host streams) and the device paths flushed to storage
+    // with FlushFileBuffers, in order.
+    std::map<HANDLE, std::FILE*> openFiles;
+    std::map<HANDLE, std::string> openFileNames;
+    std::vector<std::string> flushedFiles;
 
     // ---- what happened ----
     std::vector<std::string> events;  // messages, starts, sleeps, placement, folder changes

@@ -47,6 +47,7 @@ void StandInObjects::Reset()
     queue.clear();
     eventCreationFails = threadCreationFails = registryCreateFails = false;
     Unit().closeOtherObject = [](HANDLE handle, BOOL& result) { return Objects().Close(handle, result); };
+    Unit().openDevice = [](const std::string& name, HANDLE& result) { return Objects().OpenDevice(name, result); };
 }
 
 // ---- events ----
@@ -334,16 +335,13 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, size_t, LPTHREAD_START_ROUTINE start,
     return Objects().StartThread(start, parameter);
 }
 
-HANDLE CreateFile(LPCSTR devicePath, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE)
+bool StandInObjects::OpenDevice(const std::string& name, HANDLE& result)
 {
-    const std::string name = devicePath != nullptr ? devicePath : "";
-    if (Upper(name) != Upper(Objects().gps.deviceName)) {
-        Unit().Record("open " + name + " (failed)");
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
+    if (Upper(name) != Upper(gps.deviceName))
+        return false;
     Unit().Record("open " + name);
-    return Objects().OpenGps();
+    result = OpenGps();
+    return true;
 }
 
 BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID, DWORD, LPVOID outBuffer, DWORD outSize,

@@ -58,6 +58,8 @@ public:
         bool closeFails = false;
     } gps;
     HANDLE OpenGps();
+    // CreateFile of a stream device: the GPS port by its name (recorded as "open NAME").
+    bool OpenDevice(const std::string& name, HANDLE& result);
     bool IsGpsHandle(HANDLE handle) const { return m_gpsHandles.count(handle) != 0; }
     int OpenGpsHandles() const { return static_cast<int>(m_gpsHandles.size()); }
 

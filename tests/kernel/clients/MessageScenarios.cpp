@@ -265,6 +265,7 @@ int runScenario(const std::string& name, const Args& args)
         {"exitcode", exitCode},       {"windowapi", windowApi},   {"zorder", zOrder},
         {"focus", focusCapture},      {"timerapi", timerApi},     {"misc", misc},
         {"slowsend", slowSend},       {"spin", spin},               {"threadwindows", threadWindows}, {"foreign", foreign},
+        {"sleeps", sleeps},           {"worker", worker},
     };
     for (const Entry& e : entries) {
         if (name == e.name)

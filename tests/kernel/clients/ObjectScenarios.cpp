@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace testclient {
@@ -198,6 +199,43 @@ int exitCode(const Args& args)
 }  // namespace testclient
 
 namespace testclient {
+
+namespace {
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+}  // namespace
+
+int sleeps(const Args& args)
+{
+    // `sleeps MS TIMES`: sleeps that often, then tells how much CPU it used.
+    const DWORD ms = static_cast<DWORD>(std::stoul(args.at(0)));
+    const int times = std::stoi(args.at(1));
+    for (int i = 0; i < times; ++i)
+        Sleep(ms);
+    Say() << "sleeps done, cpu " << std::to_string(static_cast<int>(cpuMs()));
+    return 0;
+}
+
+int worker(const Args& args)
+{
+    // `worker MS TIMES`: works MS on the wall clock between two requests, that often.
+    const int ms = std::stoi(args.at(0));
+    const int times = std::stoi(args.at(1));
+    for (int i = 0; i < times; ++i) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        FindWindow(nullptr, "nobody");
+    }
+    Say() << "worked";
+    return 0;
+}
 
 int spin(const Args& args)
 {

@@ -36,6 +36,8 @@ int spawner(const Args& args);
 int printer(const Args& args);
 int exitCode(const Args& args);
 int spin(const Args& args);
+int sleeps(const Args& args);
+int worker(const Args& args);
 int threadWindows(const Args& args);
 int foreign(const Args& args);
 

@@ -45,6 +45,9 @@ struct KernelConfig {
     // every program, while it waits for the kernel's answer, keep looking for it before they
     // go to sleep. The answer to a request mostly comes within microseconds, and waking a
     // sleeping process (above all on a virtual machine) costs more than handling the message.
+    // Nobody looks through a long wait: a program whose request now waits (for a message, an
+    // object, a sleep) is told so and sleeps at once, and the kernel does not look for the
+    // next request of a program that took longer than this after its last answer.
     // -1 chooses: 50 on a host with 4 or more CPUs, else 0 (spinning would take the CPU from
     // the very program it waits for). The virtual clock never spins.
     int spinWaitUs = -1;

@@ -21,4 +21,10 @@ struct FrameHeader {
     static std::optional<FrameHeader> read(std::span<const std::uint8_t> bytes);
 };
 
+// The op of the one frame that is not a reply: with spin waits on (the real clock), the kernel
+// sends it, without payload, when a request will not be answered soon (the thread now waits for
+// a message, an object, a sleep or a start), so that the thread stops looking for the answer
+// and sleeps. The answer follows later as usual. No request has this op.
+inline constexpr std::uint16_t kWaitingNoticeOp = 0xFFFF;
+
 }  // namespace protocol

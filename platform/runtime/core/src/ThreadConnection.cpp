@@ -98,7 +98,7 @@ bool ThreadConnection::fill()
         m_in = std::make_unique_for_overwrite<std::uint8_t[]>(kReceiveBuffer);
     m_inPos = 0;
     m_inEnd = 0;
-    if (m_spinWaitUs > 0 && fillWithoutSleeping())
+    if (m_spinWaitUs > 0 && !m_answerLate && fillWithoutSleeping())
         return true;
     for (;;) {
         ssize_t r = ::recv(m_fd, m_in.get(), kReceiveBuffer, 0);
@@ -155,13 +155,19 @@ bool ThreadConnection::call(const std::vector<std::uint8_t>& request, protocol::
             return false;
         lostKernel("write");
     }
-    std::uint8_t header[protocol::FrameHeader::kSize];
-    if (!readExact(header, sizeof header)) {
-        if (op == protocol::Op::Hello)
-            return false;
-        lostKernel("read");
-    }
-    auto h = protocol::FrameHeader::read(std::span<const std::uint8_t>(header, sizeof header));
+    m_answerLate = false;
+    std::optional<protocol::FrameHeader> h;
+    do {
+        std::uint8_t header[protocol::FrameHeader::kSize];
+        if (!readExact(header, sizeof header)) {
+            if (op == protocol::Op::Hello)
+                return false;
+            lostKernel("read");
+        }
+        h = protocol::FrameHeader::read(std::span<const std::uint8_t>(header, sizeof header));
+        // The kernel's notice that the answer will not come soon: sleep until it does.
+        m_answerLate = m_answerLate || (h && h->op == protocol::kWaitingNoticeOp && h->length == 0);
+    } while (h && h->op == protocol::kWaitingNoticeOp && h->length == 0);
     if (!h || h->op != static_cast<std::uint16_t>(op))
         lostKernel("unexpected reply");
     payload.resize(h->length);

@@ -37,6 +37,8 @@ private:
     int m_fd;
     // Set from the kernel's Hello answer (0: sleep at once, as before the answer).
     std::uint32_t m_spinWaitUs = 0;
+    // The kernel said the answer to the current call will not come soon.
+    bool m_answerLate = false;
     // Bytes received and not yet consumed: a reply usually arrives in one piece, so one
     // recv() serves both its header and its payload.
     static constexpr std::size_t kReceiveBuffer = 65536;

@@ -1,4 +1,4 @@
-#include "wardkeep/settings/CFileReplacer.h"
+#include "common/CFileReplacer.h"
 
 #include <ce/windows.h>
 
