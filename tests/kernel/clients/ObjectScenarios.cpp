@@ -213,12 +213,13 @@ double cpuMs()
 
 int sleeps(const Args& args)
 {
-    // `sleeps MS TIMES`: sleeps that often, then tells how much CPU it used.
+    // `sleeps MS TIMES`: sleeps that often, then tells how much CPU the sleeps used.
     const DWORD ms = static_cast<DWORD>(std::stoul(args.at(0)));
     const int times = std::stoi(args.at(1));
+    const double before = cpuMs();
     for (int i = 0; i < times; ++i)
         Sleep(ms);
-    Say() << "sleeps done, cpu " << std::to_string(static_cast<int>(cpuMs()));
+    Say() << "sleeps done, cpu " << std::to_string(static_cast<int>(cpuMs() - before));
     return 0;
 }
 
