@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -138,54 +139,60 @@ double processCpuMs(int pid)
 
 }  // namespace
 
-// The longest spin there is: the answers still come right, and once nothing is waited for
-// neither the kernel (on this thread) nor the program keeps a CPU busy.
-TEST(SpinWait, AnsweredSendsAndThenTheIdleUnitSleeps)
-{
-    LogWatch watch;
-    unitkernel::KernelConfig config;
-    config.clock = unitkernel::ClockMode::Real;
-    config.spinWaitUs = 10000;
-    config.logSink = [&watch](const std::string& line) { watch.add(line); };
-    unitkernel::Kernel kernel(config);
+// The longest spin there is (10 ms), on the real clock.
+class SpinWaitTest : public ::testing::Test {
+protected:
+    SpinWaitTest()
+    {
+        unitkernel::KernelConfig config;
+        config.clock = unitkernel::ClockMode::Real;
+        config.spinWaitUs = 10000;
+        config.logSink = [this](const std::string& line) { watch.add(line); };
+        kernel = std::make_unique<unitkernel::Kernel>(config);
+    }
+    ~SpinWaitTest() override { kernel->shutdown(); }
 
-    const int receiver = kernel.hostPid(kernel.startHostProcess(TEST_CLIENT, "Receiver.exe", "receiver A quiet"));
-    ASSERT_TRUE(kernel.runUntil([&] { return kernel.findWindow("A") != 0; }, 20000));
-    kernel.startHostProcess(TEST_CLIENT, "Pinger.exe", "pingpong A 200");
-    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Pinger.exe pingpong 6200").empty(); }, 20000));
+    bool untilLogged(const std::string& text)
+    {
+        return kernel->runUntil([&] { return !watch.find(text).empty(); }, 20000);
+    }
+
+    LogWatch watch;
+    std::unique_ptr<unitkernel::Kernel> kernel;
+};
+
+// The answers still come right, and once nothing is waited for neither the kernel (on this
+// thread) nor the program keeps a CPU busy.
+TEST_F(SpinWaitTest, AnsweredSendsAndThenTheIdleUnitSleeps)
+{
+    const int receiver = kernel->hostPid(kernel->startHostProcess(TEST_CLIENT, "Receiver.exe", "receiver A quiet"));
+    ASSERT_TRUE(kernel->runUntil([&] { return kernel->findWindow("A") != 0; }, 20000));
+    kernel->startHostProcess(TEST_CLIENT, "Pinger.exe", "pingpong A 200");
+    ASSERT_TRUE(untilLogged("Pinger.exe pingpong 6200"));
 
     // The receiver's last look for a message ends 10 ms after it went idle.
-    kernel.runUntil([] { return false; }, 100);
+    kernel->runUntil([] { return false; }, 100);
     const double kernelBefore = threadCpuMs();
     const double receiverBefore = processCpuMs(receiver);
-    kernel.runUntil([] { return false; }, 500);
+    kernel->runUntil([] { return false; }, 500);
     EXPECT_LT(threadCpuMs() - kernelBefore, 8.0);  // one 10 ms look would pass it
     EXPECT_LT(processCpuMs(receiver) - receiverBefore, 50.0);
-    kernel.shutdown();
 }
 
 // A program that waits (here: sleeps) is told that its answer will not come soon and does not
 // look for it; a program that works longer than the spin time between its requests is not
 // waited for by a looking kernel either.
-TEST(SpinWait, NeitherSideSpinsThroughLongWaitsOrLongWork)
+TEST_F(SpinWaitTest, NeitherSideSpinsThroughLongWaitsOrLongWork)
 {
-    LogWatch watch;
-    unitkernel::KernelConfig config;
-    config.clock = unitkernel::ClockMode::Real;
-    config.spinWaitUs = 10000;
-    config.logSink = [&watch](const std::string& line) { watch.add(line); };
-    unitkernel::Kernel kernel(config);
-
     // 25 sleeps of 20 ms: looking 10 ms into each would cost some 250 ms of CPU.
-    kernel.startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 20 25");
-    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Sleeps.exe sleeps done").empty(); }, 20000));
+    kernel->startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 20 25");
+    ASSERT_TRUE(untilLogged("Sleeps.exe sleeps done"));
     const std::string line = watch.find("Sleeps.exe sleeps done");
     EXPECT_LT(std::stoi(line.substr(line.rfind(' ') + 1)), 100) << line;
 
     // 25 requests 20 ms apart: a kernel that looked 10 ms for each would spend some 250 ms.
     const double before = threadCpuMs();
-    kernel.startHostProcess(TEST_CLIENT, "Worker.exe", "worker 20 25");
-    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Worker.exe worked").empty(); }, 20000));
+    kernel->startHostProcess(TEST_CLIENT, "Worker.exe", "worker 20 25");
+    ASSERT_TRUE(untilLogged("Worker.exe worked"));
     EXPECT_LT(threadCpuMs() - before, 100.0);
-    kernel.shutdown();
 }
