@@ -6,7 +6,6 @@
 
 #include <ce/windows.h>
 
-
 CConfigInfo::CConfigInfo()
 {
     if (!Load())
@@ -30,8 +29,9 @@ int CConfigInfo::Save()
     // A power cut in the middle of a save leaves the old record or the new one, never an
     // emptied or half-written file.
     const Image image = ToImage();
-    return CFileReplacer::WriteReplacing(HomedeckPath::CONFIG_FILE, image.data(), static_cast<DWORD>(image.size())) ? 1
-                                                                                                                     : 0;
+    const bool saved = CFileReplacer::WriteReplacing(HomedeckPath::CONFIG_FILE, image.data(),
+                                                     static_cast<DWORD>(image.size()));
+    return saved ? 1 : 0;
 }
 
 int CConfigInfo::Reset()

@@ -306,12 +306,8 @@ void KernelState::deliver(ThreadRecord& t, std::vector<std::uint8_t> frame)
         return;
     if (m_spinWaitUs > 0)
         t.answeredAt = std::chrono::steady_clock::now();
-    if (!conn->send(std::move(frame))) {
+    if (!sendFrame(*conn, std::move(frame)))
         m_processManager->connectionLost(*conn);
-        return;
-    }
-    if (conn->hasPendingOutput())
-        m_loop.modify(conn->fd(), EPOLLIN | EPOLLRDHUP | EPOLLOUT);
 }
 
 void KernelState::noticeWaiting(ThreadRecord& t)
@@ -321,8 +317,16 @@ void KernelState::noticeWaiting(ThreadRecord& t)
     std::vector<std::uint8_t> frame(protocol::FrameHeader::kSize);
     protocol::FrameHeader{0, protocol::kWaitingNoticeOp, 0}.writeTo(frame.data());
     // A connection that fails here is gone; the event loop sees it close as any other.
-    if (t.connection->send(std::move(frame)) && t.connection->hasPendingOutput())
-        m_loop.modify(t.connection->fd(), EPOLLIN | EPOLLRDHUP | EPOLLOUT);
+    sendFrame(*t.connection, std::move(frame));
+}
+
+bool KernelState::sendFrame(Connection& conn, std::vector<std::uint8_t> frame)
+{
+    if (!conn.send(std::move(frame)))
+        return false;
+    if (conn.hasPendingOutput())
+        m_loop.modify(conn.fd(), EPOLLIN | EPOLLRDHUP | EPOLLOUT);  // the rest when it drains
+    return true;
 }
 
 void KernelState::reject(ThreadRecord& t, const std::string& why)

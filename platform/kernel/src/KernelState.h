@@ -136,6 +136,8 @@ private:
     // false when the unit is idle at the current time.
     bool step(bool mayWaitForTime, UnitMs waitUntil);
     int pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const;
+    // Queues a frame on the connection; false when the connection failed.
+    bool sendFrame(Connection& conn, std::vector<std::uint8_t> frame);
     // How long to look for the next request of the thread that holds the turn (µs).
     int holderSpin();
 

@@ -331,9 +331,8 @@ BOOL CloseHandle(HANDLE handle)
     }
     auto file = Unit().openFiles.find(handle);
     if (file != Unit().openFiles.end()) {
-        const bool closed = std::fclose(file->second) == 0;
+        const bool closed = std::fclose(file->second.stream) == 0;
         Unit().openFiles.erase(file);
-        Unit().openFileNames.erase(handle);
         return closed;
     }
     BOOL closed = FALSE;

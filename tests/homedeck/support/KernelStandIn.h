@@ -83,10 +83,13 @@ public:
     std::vector<std::uint8_t> FileBytes(const std::string& devicePath) const;
     bool FileThere(const std::string& devicePath) const;
     int openFinds = 0;
-    // Files opened with CreateFile (host streams) and the device paths flushed to storage
-    // with FlushFileBuffers, in order.
-    std::map<HANDLE, std::FILE*> openFiles;
-    std::map<HANDLE, std::string> openFileNames;
+    // Files opened with CreateFile (host streams with their device paths) and the device paths
+    // flushed to storage with FlushFileBuffers, in order.
+    struct OpenFile {
+        std::FILE* stream;
+        std::string devicePath;
+    };
+    std::map<HANDLE, OpenFile> openFiles;
     std::vector<std::string> flushedFiles;
 
     // ---- what happened ----

@@ -47,8 +47,7 @@ HANDLE CreateFile(LPCSTR devicePath, DWORD access, DWORD, LPSECURITY_ATTRIBUTES,
     if (file == nullptr)
         return Failed(name, ERROR_ACCESS_DENIED);
     HANDLE handle = Unit().NewHandle();
-    Unit().openFiles[handle] = file;
-    Unit().openFileNames[handle] = name;
+    Unit().openFiles[handle] = {file, name};
     return handle;
 }
 
@@ -61,7 +60,7 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesW
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    const std::size_t written = std::fwrite(buffer, 1, bytesToWrite, file->second);
+    const std::size_t written = std::fwrite(buffer, 1, bytesToWrite, file->second.stream);
     if (bytesWritten != nullptr)
         *bytesWritten = static_cast<DWORD>(written);
     return written == bytesToWrite;
@@ -74,8 +73,9 @@ BOOL FlushFileBuffers(HANDLE handle)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (std::fflush(file->second) != 0 || fsync(fileno(file->second)) != 0)
+    std::FILE* stream = file->second.stream;
+    if (std::fflush(stream) != 0 || fsync(fileno(stream)) != 0)
         return FALSE;
-    Unit().flushedFiles.push_back(Unit().openFileNames[handle]);
+    Unit().flushedFiles.push_back(file->second.devicePath);
     return TRUE;
 }

@@ -157,7 +157,7 @@ bool ThreadConnection::call(const std::vector<std::uint8_t>& request, protocol::
     }
     m_answerLate = false;
     std::optional<protocol::FrameHeader> h;
-    do {
+    for (;;) {
         std::uint8_t header[protocol::FrameHeader::kSize];
         if (!readExact(header, sizeof header)) {
             if (op == protocol::Op::Hello)
@@ -165,9 +165,10 @@ bool ThreadConnection::call(const std::vector<std::uint8_t>& request, protocol::
             lostKernel("read");
         }
         h = protocol::FrameHeader::read(std::span<const std::uint8_t>(header, sizeof header));
-        // The kernel's notice that the answer will not come soon: sleep until it does.
-        m_answerLate = m_answerLate || (h && h->op == protocol::kWaitingNoticeOp && h->length == 0);
-    } while (h && h->op == protocol::kWaitingNoticeOp && h->length == 0);
+        if (!h || h->op != protocol::kWaitingNoticeOp || h->length != 0)
+            break;
+        m_answerLate = true;  // the answer will not come soon: sleep until it does
+    }
     if (!h || h->op != static_cast<std::uint16_t>(op))
         lostKernel("unexpected reply");
     payload.resize(h->length);
