@@ -37,7 +37,7 @@ if [[ $do_build -eq 1 ]]; then
     mkdir -p "$build"
     CC=clang CXX=clang++ cmake -S "$repo" -B "$build" -DUNIT_FUZZ=ON >"$build/configure.log" 2>&1 ||
         { cat "$build/configure.log"; exit 1; }
-    cmake --build "$build" --target unit_fuzzers -j8
+    cmake --build "$build" --target unit_fuzzers -j "$(nproc)"
 fi
 
 # Options of a target beyond the common ones: input size limits and dictionaries.

@@ -42,7 +42,7 @@ if [[ $do_build -eq 1 ]]; then
     cmake -S "$repo" -B "$build" -DUNIT_TSAN=ON >"$build/configure.log" 2>&1 ||
         { cat "$build/configure.log"; exit 1; }
     # The test binaries pull in the unit programs they start.
-    cmake --build "$build" --target "${tests[@]}" -j8
+    cmake --build "$build" --target "${tests[@]}" -j "$(nproc)"
 fi
 
 logs="$build/tsan-reports"

@@ -3,7 +3,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+"$top/scripts/build.sh" --programs
 unit="$top/build/sim/unit"
 root="${UNIT_ROOT_DIR:-$top/unit-root}"
 if [ ! -e "$root/unit.conf" ]; then

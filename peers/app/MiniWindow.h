@@ -9,6 +9,7 @@
 
 class MiniWindow : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(const std::string& title);
 
 protected:

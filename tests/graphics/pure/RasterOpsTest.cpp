@@ -44,15 +44,15 @@ TEST(RasterOps, EachRasterOperationCombinesPixelsAsDefined)
         {"SRCERASE", rop::SrcErase, [](Pixel s, Pixel d) { return s & ~d & 0xFFFFFF; }},
         {"NOTSRCCOPY", rop::NotSrcCopy, [](Pixel s, Pixel) { return ~s & 0xFFFFFF; }},
         {"NOTSRCERASE", rop::NotSrcErase, [](Pixel s, Pixel d) { return ~(s | d) & 0xFFFFFF; }},
-        {"MERGECOPY", rop::MergeCopy, [pat](Pixel s, Pixel) { return s & pat; }},
+        {"MERGECOPY", rop::MergeCopy, [=](Pixel s, Pixel) { return s & pat; }},
         {"MERGEPAINT", rop::MergePaint, [](Pixel s, Pixel d) { return (~s | d) & 0xFFFFFF; }},
-        {"PATCOPY", rop::PatCopy, [pat](Pixel, Pixel) { return pat; }},
-        {"PATPAINT", rop::PatPaint, [pat](Pixel s, Pixel d) { return (pat | ~s | d) & 0xFFFFFF; }},
-        {"PATINVERT", rop::PatInvert, [pat](Pixel, Pixel d) { return pat ^ d; }},
+        {"PATCOPY", rop::PatCopy, [=](Pixel, Pixel) { return pat; }},
+        {"PATPAINT", rop::PatPaint, [=](Pixel s, Pixel d) { return (pat | ~s | d) & 0xFFFFFF; }},
+        {"PATINVERT", rop::PatInvert, [=](Pixel, Pixel d) { return pat ^ d; }},
         {"DSTINVERT", rop::DstInvert, [](Pixel, Pixel d) { return ~d & 0xFFFFFF; }},
         {"BLACKNESS", rop::Blackness, [](Pixel, Pixel) { return Pixel{0}; }},
         {"WHITENESS", rop::Whiteness, [](Pixel, Pixel) { return Pixel{0xFFFFFF}; }},
-        {"0x96 (three-way xor, generic path)", 0x96, [pat](Pixel s, Pixel d) { return pat ^ s ^ d; }},
+        {"0x96 (three-way xor, generic path)", 0x96, [=](Pixel s, Pixel d) { return pat ^ s ^ d; }},
     };
     const Surface src = filled(4, 4, srcAt);
     for (const Case& c : cases) {
