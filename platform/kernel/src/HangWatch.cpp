@@ -164,6 +164,24 @@ void HangWatch::check(bool force)
     }
 }
 
+std::vector<std::string> HangWatch::sendersWaitingOn(const ThreadRecord& t) const
+{
+    std::vector<std::string> out;
+    const auto add = [&](const SentMessage& m) {
+        const auto chain = m_k.chains().find(m.chain);
+        if (m.notify || chain == m_k.chains().end() || chain->second.state != ChainState::Waiting ||
+            chain->second.waitingFor != m.id)
+            return;
+        if (std::find(out.begin(), out.end(), m.senderExe) == out.end())
+            out.push_back(m.senderExe);
+    };
+    for (const SentMessage& m : t.handling)
+        add(m);
+    for (const SentMessage& m : t.sent)
+        add(m);
+    return out;
+}
+
 std::vector<HungThread> HangWatch::hungThreads()
 {
     check(true);
@@ -181,6 +199,7 @@ std::vector<HungThread> HangWatch::hungThreads()
         Clock::time_point oldest = oldestWaiting(*t);
         h.oldestWaitingMs = oldest == Clock::time_point::max() ? 0 : msOf(now - oldest);
         h.windows = windowsOf(*t);
+        h.blockedSenders = sendersWaitingOn(*t);
         out.push_back(std::move(h));
     }
     return out;

@@ -54,6 +54,7 @@ private:
     Clock::duration silence(const ThreadRecord& t, Clock::time_point now) const;
     Clock::time_point oldestWaiting(const ThreadRecord& t) const;
     std::vector<WindowHandle> windowsOf(const ThreadRecord& t) const;
+    std::vector<std::string> sendersWaitingOn(const ThreadRecord& t) const;
     // "Homedeck.exe pid=1" (with " thread=N" for a thread other than the main one).
     std::string who(const ThreadRecord& t) const;
     // "(HX_HOMEDECK)", "(AUDIO_PLAYER, AUDIO_MINI)" or "(no window)".

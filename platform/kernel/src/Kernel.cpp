@@ -185,6 +185,12 @@ bool Kernel::runUntil(const std::function<bool()>& pred, std::uint32_t limitMs)
 
 void Kernel::runRealTime(const std::atomic<bool>& stop) { m_state->runRealTime(stop); }
 
+void Kernel::setPace(ClockPace pace) { m_state->setPace(pace); }
+
+ClockPace Kernel::pace() const { return m_state->pace(); }
+
+bool Kernel::stepToNextEvent() { return m_state->stepToNextEvent(); }
+
 void Kernel::execute(std::function<void(Kernel&)> fn) { m_state->execute(std::move(fn)); }
 
 void Kernel::requestStop() { m_state->requestStop(); }

@@ -59,10 +59,12 @@ int chooseSpinWait(const KernelConfig& config)
 }  // namespace
 
 KernelState::KernelState(Kernel& facade, KernelConfig config)
-    : m_facade(facade), m_config(std::move(config)), m_trace(m_config)
+    : m_facade(facade),
+      m_config(std::move(config)),
+      m_trace(m_config),
+      m_pace(ClockPace{m_config.clock == ClockMode::Real ? ClockPace::Mode::Wall : ClockPace::Mode::Jump, 1})
 {
     m_handlers.resize(protocol::kOpCount);
-    m_bootWall = std::chrono::steady_clock::now();
     LocalTime start = m_config.startLocalTime;
     if (!CivilTime::valid(start))
         start = LocalTime{};
@@ -148,12 +150,32 @@ void KernelState::report(const std::string& text)
 
 void KernelState::updateClock()
 {
-    if (m_config.clock != ClockMode::Real)
+    if (!m_pace.followsWall())
         return;
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_bootWall);
-    UnitMs wall = static_cast<UnitMs>(ms.count());
+    const UnitMs wall = m_pace.unitAt(std::chrono::steady_clock::now());
     if (wall > m_now)
         m_now = wall;
+}
+
+void KernelState::setPace(ClockPace pace)
+{
+    updateClock();
+    // Unit time goes on from where it stands: it never runs backwards, whatever the pace was.
+    m_pace.set(pace, m_now);
+}
+
+bool KernelState::stepToNextEvent()
+{
+    runUntilIdle();
+    const auto next = m_due.nextDue();
+    if (!next)
+        return false;
+    if (*next > m_now)
+        m_now = *next;
+    runUntilIdle();
+    if (m_pace.followsWall())
+        m_pace.set(m_pace.pace(), m_now);
+    return true;
 }
 
 LocalTime KernelState::localTime() const { return CivilTime::fromMs(localMs()); }
@@ -407,7 +429,9 @@ int KernelState::pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const
         target = *next;
     if (target <= m_now)
         return 0;
-    UnitMs wait = target - m_now;
+    if (m_pace.pace().mode == ClockPace::Mode::Hold)
+        return 250;  // nothing comes due while the clock stands: only the outside can wake us
+    const std::int64_t wait = m_pace.followsWall() ? m_pace.wallMsFor(target - m_now) : static_cast<std::int64_t>(target - m_now);
     return static_cast<int>(wait > 250 ? 250 : wait);
 }
 
@@ -455,7 +479,7 @@ void KernelState::runUntilIdle()
 void KernelState::advance(std::uint32_t ms)
 {
     UnitMs target = m_now + ms;
-    if (m_config.clock == ClockMode::Real) {
+    if (m_pace.followsWall()) {
         while (!m_shutDown && m_now < target)
             step(true, target);
         runUntilIdle();
@@ -482,11 +506,11 @@ bool KernelState::runUntil(const std::function<bool()>& pred, std::uint32_t limi
             return true;
         if (m_shutDown)
             return false;
-        if (step(m_config.clock == ClockMode::Real, limit))
+        if (step(m_pace.followsWall(), limit))
             continue;
         if (pred())
             return true;
-        if (m_config.clock == ClockMode::Real) {
+        if (m_pace.followsWall()) {
             if (m_now >= limit)
                 return false;
             continue;
@@ -502,8 +526,17 @@ bool KernelState::runUntil(const std::function<bool()>& pred, std::uint32_t limi
 void KernelState::runRealTime(const std::atomic<bool>& stop)
 {
     while (!stop.load() && !m_shutDown) {
-        UnitMs horizon = m_now + 250;
-        step(true, horizon);
+        if (m_pace.pace().mode != ClockPace::Mode::Jump) {
+            step(true, m_now + 250);
+            continue;
+        }
+        // As fast as possible: as on the virtual clock, unit time jumps once nothing is ready.
+        if (step(false, m_now))
+            continue;
+        if (const auto next = m_due.nextDue(); next && *next > m_now)
+            m_now = *next;
+        else
+            step(true, m_now + 250);  // nothing is due at all: wait for the outside
     }
 }
 

@@ -9,6 +9,7 @@
 #include "EventLoop.h"
 #include "KernelObject.h"
 #include "MessageNames.h"
+#include "PaceClock.h"
 #include "ProcessRecord.h"
 #include "SendChain.h"
 #include "ThreadRecord.h"
@@ -52,6 +53,9 @@ public:
     void runRealTime(const std::atomic<bool>& stop);
     void execute(std::function<void(Kernel&)> fn);
     void requestStop() { m_loop.wake(); }
+    void setPace(ClockPace pace);
+    ClockPace pace() const { return m_pace.pace(); }
+    bool stepToNextEvent();
     void shutdown();
     bool isShutDown() const { return m_shutDown; }
 
@@ -154,7 +158,7 @@ private:
     bool m_shutDown = false;
 
     UnitMs m_now = 0;
-    std::chrono::steady_clock::time_point m_bootWall;
+    PaceClock m_pace;
     int m_spinWaitUs = 0;
     std::int64_t m_localBaseMs = 0;
 

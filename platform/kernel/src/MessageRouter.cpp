@@ -237,15 +237,19 @@ void MessageRouter::traceAnswered(const SentMessage& m, std::int64_t result)
 {
     if (m.system || m.notify)
         return;
+    // A send that held its sender up in unit time says for how long (most are answered at once).
+    const UnitMs waited = m_k.now() > m.sentAt ? m_k.now() - m.sentAt : 0;
+    const std::string waitNote = waited > 0 ? " (waited " + std::to_string(waited) + " ms)" : std::string();
     if (m.copyData) {
         std::size_t len = m.data ? m.data->size() : 0;
         std::string payload = m.data && !m.data->empty() ? hex(*m.data) + " " : std::string();
         m_k.trace("copydata " + m.senderExe + " -> " + m.targetLabel + " dw=" + std::to_string(m.dwData) +
-                  " len=" + std::to_string(len) + " " + payload + "= " + std::to_string(result));
+                   " len=" + std::to_string(len) + " " + payload + "= " + std::to_string(result) + waitNote);
         return;
     }
     m_k.trace("send " + m.senderExe + " -> " + m.targetLabel + " " +
-              messageTail(m_k.names().nameOf(m.message), m.wParam, m.lParam) + " = " + std::to_string(result));
+              messageTail(m_k.names().nameOf(m.message), m.wParam, m.lParam) + " = " + std::to_string(result) +
+              waitNote);
 }
 
 void MessageRouter::answer(const SentMessage& m, std::int64_t result)
@@ -343,6 +347,7 @@ void MessageRouter::advance(std::uint64_t chainId)
         m.data = s.data;
         m.senderExe = c.senderExe;
         m.targetLabel = m_k.windows().label(s.hwnd);
+        m.sentAt = m_k.now();
         if (!s.wait) {
             if (enqueueSent(*r, m) && !s.system)
                 m_k.trace("notify " + c.senderExe + " -> " + m.targetLabel + " " +

@@ -60,6 +60,7 @@ struct SentMessage {
     bool self = false;       // a step of the receiving thread's own chain
     std::string senderExe;   // for the trace
     std::string targetLabel; // the window as the trace names it, taken when it was sent
+    UnitMs sentAt = 0;       // unit time it was sent, for how long the sender waited
     // Wall time it was queued (message-loop watchdog; only kept on the real clock).
     std::chrono::steady_clock::time_point queued{};
 };

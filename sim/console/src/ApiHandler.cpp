@@ -173,6 +173,8 @@ void ApiHandler::handle(HttpRequest&& request, Reply reply)
     } else if (path == "/api/reset") {
         if (methodIs(request, http::verb::post, reply))
             reset(std::move(request), std::move(reply));
+    } else if (m_tools != nullptr && ToolRoutes::handles(path)) {
+        m_tools->handle(std::move(request), path, std::move(reply));
     } else if (isApi(path)) {
         reply(error(http::status::not_found, "no such call: " + std::string(path), request));
     } else if (methodIs(request, http::verb::get, reply)) {

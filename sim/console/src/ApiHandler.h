@@ -13,6 +13,7 @@
 #include "BackendWorkers.h"
 #include "HttpTypes.h"
 #include "RequestGuard.h"
+#include "ToolRoutes.h"
 #include "console/ConsoleBackend.h"
 
 #include <functional>
@@ -29,6 +30,8 @@ public:
     ApiHandler(ConsoleBackend& backend, BackendWorkers& workers, RequestGuard guard);
 
     void handle(HttpRequest&& request, Reply reply);
+    // The calls beyond the live view (downloads, clock, replay), served after the same checks.
+    void setTools(ToolRoutes* tools) { m_tools = tools; }
 
     // The answer to a request that cannot be served: `message` as JSON for /api/ targets
     // (or when `target` is empty), as text otherwise.
@@ -52,6 +55,7 @@ private:
     ConsoleBackend& m_backend;
     BackendWorkers& m_workers;
     RequestGuard m_guard;
+    ToolRoutes* m_tools = nullptr;
 };
 
 }  // namespace unitconsole

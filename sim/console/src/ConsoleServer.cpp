@@ -4,7 +4,9 @@
 #include "BackendWorkers.h"
 #include "HttpSession.h"
 #include "LiveFeed.h"
+#include "OutputHistory.h"
 #include "RequestGuard.h"
+#include "ToolRoutes.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -46,6 +48,9 @@ private:
     std::unique_ptr<BackendWorkers> m_workers;
     std::shared_ptr<LiveFeed> m_feed;
     std::unique_ptr<ApiHandler> m_api;
+    // Every line since start, ahead of the live feed (which keeps only the latest).
+    std::unique_ptr<OutputHistory> m_history;
+    std::unique_ptr<ToolRoutes> m_tools;
     std::unique_ptr<tcp::acceptor> m_acceptor;
     std::unique_ptr<net::steady_timer> m_retry;
     std::vector<std::thread> m_threads;
@@ -106,7 +111,10 @@ bool ConsoleServer::Impl::start(std::string& error)
     m_port = m_acceptor->local_endpoint(ec).port();
     m_host = endpoint.address().is_v6() ? "[" + endpoint.address().to_string() + "]" : endpoint.address().to_string();
     m_api = std::make_unique<ApiHandler>(m_backend, *m_workers, RequestGuard(endpoint.address().is_loopback()));
-    m_backend.setListener(&m_feed->hub());
+    m_history = std::make_unique<OutputHistory>(m_feed->hub());
+    m_tools = std::make_unique<ToolRoutes>(m_backend, *m_workers, *m_history);
+    m_api->setTools(m_tools.get());
+    m_backend.setListener(m_history.get());
     m_started = true;
     net::post(m_acceptor->get_executor(), [this] { accept(); });
     const int threads = std::max(1, m_options.ioThreads);
@@ -158,6 +166,8 @@ void ConsoleServer::Impl::stop()
     m_acceptor.reset();
     m_feed.reset();
     m_io.reset();
+    m_tools.reset();
+    m_history.reset();
 }
 
 std::string ConsoleServer::Impl::url() const { return "http://" + m_host + ":" + std::to_string(m_port) + "/"; }

@@ -15,7 +15,10 @@ std::string HungReport::json(const std::vector<HungProgram>& programs)
             .key("exe").value(p.exe)
             .key("window").value(p.window)
             .key("silentMs").value(p.silentMs)
-            .endObject();
+            .key("blockedSenders").beginArray();
+        for (const std::string& sender : p.blockedSenders)
+            w.value(sender);
+        w.endArray().endObject();
     }
     w.endArray();
     return w.str();

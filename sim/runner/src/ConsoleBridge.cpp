@@ -120,9 +120,22 @@ std::vector<unitconsole::HungProgram> ConsoleBridge::hungPrograms(unitkernel::Ke
             }
         }
         p.silentMs = t.silentMs;
+        p.blockedSenders = t.blockedSenders;
         out.push_back(std::move(p));
     }
     return out;
+}
+
+unitconsole::ClockStatus ConsoleBridge::unitClock(const std::string& request)
+{
+    unitconsole::ClockStatus gone;
+    gone.ok = false;
+    gone.message = "the unit is shutting down";
+    if (stopped_) {
+        return gone;
+    }
+    return onKernel<unitconsole::ClockStatus>([this, request] { return clock_.apply(session_.kernel(), request); })
+        .value_or(gone);
 }
 
 void ConsoleBridge::setListener(unitconsole::ConsoleListener* listener)

@@ -13,14 +13,6 @@ namespace {
 
 constexpr int maxWindowDepth = 16;
 
-std::string clockText(const unitkernel::LocalTime& t)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", unsigned{t.year}, unsigned{t.month},
-                  unsigned{t.day}, unsigned{t.hour}, unsigned{t.minute}, unsigned{t.second});
-    return text;
-}
-
 std::string plainHex(const std::string& bytes)
 {
     std::string out;
@@ -33,6 +25,14 @@ std::string plainHex(const std::string& bytes)
 }
 
 }  // namespace
+
+std::string UnitStateJson::clockText(const unitkernel::LocalTime& t)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", unsigned{t.year}, unsigned{t.month},
+                  unsigned{t.day}, unsigned{t.hour}, unsigned{t.minute}, unsigned{t.second});
+    return text;
+}
 
 std::string UnitStateJson::build(UnitSession& session)
 {

@@ -96,6 +96,15 @@ public:
     // Thread-safe: runs fn on the kernel's loop thread at its next scheduling point.
     void execute(std::function<void(Kernel&)> fn);
     void requestStop();
+    // ---- pace of unit time (on the loop thread) ----
+    // From now on unit time moves as `pace` says, going on from now(): pausing, running ten
+    // times as fast or as fast as possible, and back. While the pace is Jump or Hold, advance()
+    // and runUntil() let unit time jump as on the virtual clock, and the pace stays as it is.
+    void setPace(ClockPace pace);
+    ClockPace pace() const;
+    // Lets unit time jump to the next due event and runs what is ready then (the pace is left
+    // as it is). Returns false, moving nothing, when no event is due at all.
+    bool stepToNextEvent();
 
     // ---- injections from the host (sender "unit", "car", ...) ----
     // target 0xFFFF is HWND_BROADCAST. Posting/sending to a missing window returns false / 0.

@@ -67,6 +67,19 @@ struct ProcessInfo {
     std::vector<ThreadId> threads;
 };
 
+// How unit time moves on (Kernel::setPace). A unit on the real clock starts at Wall with rate 1,
+// one on the virtual clock at Jump.
+struct ClockPace {
+    enum class Mode {
+        Wall,  // follows the monotonic wall clock, `rate` unit ms per wall ms
+        Jump,  // whenever no thread is ready, unit time jumps to the next due event
+        Hold,  // stands still: what is ready runs, nothing new comes due
+    };
+    Mode mode = Mode::Wall;
+    unsigned rate = 1;
+    bool operator==(const ClockPace&) const = default;
+};
+
 // A thread whose message loop has stopped answering (the real clock's watchdog, Kernel::hungThreads).
 struct HungThread {
     ProcessId processId = 0;
@@ -79,6 +92,8 @@ struct HungThread {
     // Age of the oldest message waiting in its queue, or of the send it took and has not answered.
     std::uint64_t oldestWaitingMs = 0;
     std::vector<WindowHandle> windows;  // its top-level windows, front to back
+    // The programs ("Homedeck.exe", "unit" for the host) whose waiting send it holds up.
+    std::vector<std::string> blockedSenders;
 };
 
 }  // namespace unitkernel

@@ -50,6 +50,44 @@ struct HungProgram {
     std::string exe;              // "Dmb.exe"
     std::string window;           // title of its first top-level window, empty if it has none
     std::uint64_t silentMs = 0;   // how long its loop has been silent
+    std::vector<std::string> blockedSenders;  // programs whose waiting send it holds up
+};
+
+// The unit's clock as the console shows it (ConsoleBackend::unitClock).
+struct ClockStatus {
+    bool ok = true;
+    std::string message;      // why a request was refused, or what it did
+    std::string pace;         // "real", "paused", "x10", "fast"
+    std::uint64_t uptimeMs = 0;
+    std::string clock;        // local time "YYYY-MM-DD HH:MM:SS"
+};
+
+// One point of a scenario replayed on the virtual clock (ConsoleBackend::replay).
+struct ReplayRequest {
+    std::string name;      // the file's name, for messages
+    std::string scenario;  // the whole scenario text
+    // Unit time to stop at; past the end of the scenario (or kReplayEnd) means: all of it.
+    std::uint64_t atMs = 0;
+    static constexpr std::uint64_t kReplayEnd = ~std::uint64_t{0};
+};
+
+struct ReplayMark {
+    int line = 0;            // line in the scenario file
+    std::uint64_t atMs = 0;  // unit time when the line began
+    std::string text;        // the line as written
+};
+
+struct ReplayView {
+    bool ok = false;
+    std::string message;      // why it could not be replayed, or the failed checks on the way
+    std::uint64_t atMs = 0;   // unit time the replay stands at
+    std::uint64_t endMs = 0;  // unit time after the last line (known once the replay got there)
+    bool complete = false;    // every line has run
+    std::vector<ReplayMark> marks;  // the lines run so far
+    std::vector<std::uint8_t> png;  // the screen there
+    std::string stateJson;          // as stateJson() would have answered there
+    std::vector<std::string> trace; // every trace line up to there
+    std::vector<std::string> log;
 };
 
 class ConsoleBackend {
@@ -103,6 +141,22 @@ public:
     // Starts (or, with nullptr, stops) reporting to `listener`. Once a call with nullptr has
     // returned, the previous listener is never called again.
     virtual void setListener(ConsoleListener* listener) = 0;
+
+    // ---- what a backend may offer beyond the above (the defaults say it does not) ----
+
+    // Reads ("") or changes the pace of the unit's clock: "pause", "real", "x10", "fast",
+    // "step" (pause, then jump to the next due event), "until HH:MM" (as fast as possible up to
+    // that local time, then pause). Runs in line with runLine and resetUnit.
+    virtual ClockStatus unitClock(const std::string& request);
+
+    // Replays a scenario on the virtual clock, on a copy of the unit's root, up to a unit time,
+    // and shows the unit there. A later call for the same scenario and a later time goes on
+    // from where the last one stopped; an earlier time replays from the start. Runs in line
+    // with runLine.
+    virtual ReplayView replay(const ReplayRequest& request);
+    // Makes the unit of the last replay the live one, at the pace of the real clock, from where
+    // it stands; the unit that was live is turned off.
+    virtual CommandResult continueLive();
 };
 
 }  // namespace unitconsole

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "runner/LineExecutor.h"
+#include "runner/UnitClockControl.h"
 #include "runner/UnitSession.h"
 
 #include <console/ConsoleBackend.h>
@@ -38,6 +39,7 @@ public:
     void resetUnit() override;
     std::vector<unitconsole::HungProgram> hung() override;
     void setListener(unitconsole::ConsoleListener* listener) override;
+    unitconsole::ClockStatus unitClock(const std::string& request) override;
 
     static unitconsole::CommandResult toCommandResult(const LineResult& result);
     // The kernel's not-answering threads as the console lists them (on the kernel's thread).
@@ -62,6 +64,7 @@ private:
     UnitSession& session_;
     LineExecutor& executor_;
     std::atomic<bool> stopped_{false};
+    UnitClockControl clock_;  // on the kernel's thread
 };
 
 }  // namespace sim

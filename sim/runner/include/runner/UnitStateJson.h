@@ -18,6 +18,8 @@ public:
     static constexpr double knotsToKmh = 1.852;
 
     static std::string build(UnitSession& session);
+    // "YYYY-MM-DD HH:MM:SS", as "unit"."clock" shows the local time.
+    static std::string clockText(const unitkernel::LocalTime& t);
 
 private:
     static void unitPart(UnitSession& session, unitconsole::JsonWriter& json);

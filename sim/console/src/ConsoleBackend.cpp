@@ -1,0 +1,28 @@
+#include "console/ConsoleBackend.h"
+
+namespace unitconsole {
+
+ClockStatus ConsoleBackend::unitClock(const std::string&)
+{
+    ClockStatus status;
+    status.ok = false;
+    status.message = "this unit's clock cannot be controlled from the console";
+    return status;
+}
+
+ReplayView ConsoleBackend::replay(const ReplayRequest&)
+{
+    ReplayView view;
+    view.message = "this console cannot replay scenarios";
+    return view;
+}
+
+CommandResult ConsoleBackend::continueLive()
+{
+    CommandResult result;
+    result.status = CommandResult::Status::Error;
+    result.message = "this console cannot replay scenarios";
+    return result;
+}
+
+}  // namespace unitconsole
