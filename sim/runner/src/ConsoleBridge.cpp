@@ -5,7 +5,10 @@
 
 namespace sim {
 
-ConsoleBridge::ConsoleBridge(UnitSession& session, LineExecutor& executor) : session_(session), executor_(executor) {}
+ConsoleBridge::ConsoleBridge(UnitSession& session, LineExecutor& executor)
+    : session_(session), executor_(executor), replay_(session.root().root())
+{
+}
 
 ConsoleBridge::~ConsoleBridge() { setListener(nullptr); }
 
@@ -136,6 +139,17 @@ unitconsole::ClockStatus ConsoleBridge::unitClock(const std::string& request)
     }
     return onKernel<unitconsole::ClockStatus>([this, request] { return clock_.apply(session_.kernel(), request); })
         .value_or(gone);
+}
+
+unitconsole::ReplayView ConsoleBridge::replay(const unitconsole::ReplayRequest& request)
+{
+    if (stopped_) {
+        unitconsole::ReplayView gone;
+        gone.message = "the unit is shutting down";
+        return gone;
+    }
+    // The replayed unit has a kernel of its own on the virtual clock: the live one runs on.
+    return replay_.seek(request);
 }
 
 void ConsoleBridge::setListener(unitconsole::ConsoleListener* listener)

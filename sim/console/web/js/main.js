@@ -12,6 +12,7 @@ import {ScreenView} from './screen.js';
 import {Shortcuts} from './shortcuts.js';
 import {SoundPlayer} from './sound.js';
 import {StateView} from './state.js';
+import {installTools} from './tools.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -93,7 +94,7 @@ function onMessage(m) {
     case 'trace': trace.add(m.lines, m.skipped ? `… ${m.skipped} lines came too fast to show` : null); break;
     case 'log': log.add(m.lines, m.skipped ? `… ${m.skipped} lines came too fast to show` : null); break;
     case 'sound': sound.play(m.events); break;
-    case 'hung': showHung(m.programs); break;
+    case 'hung': showHung(m.programs); tools.chart.setHung(m.programs); break;
     case 'dropped': trace.add([], `… the browser fell behind: ${m.messages} messages were dropped`); break;
     case 'error': toast(m.message, 'bad'); break;
     default: break;
@@ -207,8 +208,9 @@ input.addEventListener('keydown', (event) => {
   input.value = history[historyAt] || '';
 });
 
+const tools = installTools({screen, stateView, trace, log, input});
 connection.open();
 stateView.refresh();
 
 // For the end-to-end tests and for poking around in the developer tools.
-window.unitConsole = {screen, actions, trace, log, stateView, sound, recorder, connection, run};
+window.unitConsole = {screen, actions, trace, log, stateView, sound, recorder, connection, run, tools};

@@ -125,7 +125,7 @@ export class StateView {
   windows(windows) {
     const rows = [];
     const add = (w, child) => {
-      rows.push(el('tr', {class: child ? 'child' : ''},
+      rows.push(el('tr', {class: (child ? 'child ' : '') + 'window-row', dataset: {hwnd: String(w.hwnd)}},
         el('td', {class: 'mono'}, w.title ? `"${w.title}"` : '(no title)'),
         el('td', {class: 'mono'}, w.class || ''),
         el('td', {class: 'num'}, show(w.pid)),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "runner/LineExecutor.h"
+#include "runner/ScenarioReplay.h"
 #include "runner/UnitClockControl.h"
 #include "runner/UnitSession.h"
 
@@ -40,6 +41,7 @@ public:
     std::vector<unitconsole::HungProgram> hung() override;
     void setListener(unitconsole::ConsoleListener* listener) override;
     unitconsole::ClockStatus unitClock(const std::string& request) override;
+    unitconsole::ReplayView replay(const unitconsole::ReplayRequest& request) override;
 
     static unitconsole::CommandResult toCommandResult(const LineResult& result);
     // The kernel's not-answering threads as the console lists them (on the kernel's thread).
@@ -65,6 +67,7 @@ private:
     LineExecutor& executor_;
     std::atomic<bool> stopped_{false};
     UnitClockControl clock_;  // on the kernel's thread
+    ScenarioReplay replay_;   // in line with the other lines, on the console's thread
 };
 
 }  // namespace sim
