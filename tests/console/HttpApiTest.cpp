@@ -144,9 +144,10 @@ TEST_F(HttpApiTest, StateScreenshotHungAndReset)
     ASSERT_EQ(h, 480);
     EXPECT_EQ(pixels[123 * 800 + 456], backend.pixel(456, 123));
 
-    backend.setHung({{7, 4242, "Dmb.exe", "DMB_MAIN", 6100}});
+    backend.setHung({{7, 4242, "Dmb.exe", "DMB_MAIN", 6100, {"Homedeck.exe"}}});
     EXPECT_EQ(httpRequest(port, "GET", "/api/hung").body,
-              "[{\"pid\":7,\"hostPid\":4242,\"exe\":\"Dmb.exe\",\"window\":\"DMB_MAIN\",\"silentMs\":6100}]");
+              "[{\"pid\":7,\"hostPid\":4242,\"exe\":\"Dmb.exe\",\"window\":\"DMB_MAIN\",\"silentMs\":6100,"
+              "\"blockedSenders\":[\"Homedeck.exe\"]}]");
 
     EXPECT_EQ(httpRequest(port, "POST", "/api/reset").status, 200);
     EXPECT_NE(httpRequest(port, "GET", "/api/state").body.find("\"resets\":1"), std::string::npos);

@@ -122,11 +122,11 @@ TEST_F(WebSocketTest, LaterBrowserGetsTheRecentTraceAsBacklog)
 TEST_F(WebSocketTest, HungProgramsAreReported)
 {
     auto client = connect();
-    backend.setHung({{7, 4242, "Dmb.exe", "DMB_MAIN", 5200}});
+    backend.setHung({{7, 4242, "Dmb.exe", "DMB_MAIN", 5200, {}}});
     const WsMessage hung = client->readText("hung");
     EXPECT_EQ(hung.data,
               "{\"t\":\"hung\",\"programs\":[{\"pid\":7,\"hostPid\":4242,\"exe\":\"Dmb.exe\",\"window\":\"DMB_MAIN\","
-              "\"silentMs\":5200}]}");
+              "\"silentMs\":5200,\"blockedSenders\":[]}]}");
     backend.setHung({});
     EXPECT_EQ(client->readText("hung").data, "{\"t\":\"hung\",\"programs\":[]}");
 }

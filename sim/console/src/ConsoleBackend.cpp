@@ -17,12 +17,4 @@ ReplayView ConsoleBackend::replay(const ReplayRequest&)
     return view;
 }
 
-CommandResult ConsoleBackend::continueLive()
-{
-    CommandResult result;
-    result.status = CommandResult::Status::Error;
-    result.message = "this console cannot replay scenarios";
-    return result;
-}
-
 }  // namespace unitconsole

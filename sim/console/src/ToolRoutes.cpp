@@ -66,14 +66,13 @@ ToolRoutes::ToolRoutes(ConsoleBackend& backend, BackendWorkers& workers, OutputH
 
 bool ToolRoutes::handles(std::string_view path)
 {
-    return path == "/api/trace.txt" || path == "/api/log.txt" || path == "/api/clock" || path == "/api/replay" ||
-           path == "/api/replay/live";
+    return path == "/api/trace.txt" || path == "/api/log.txt" || path == "/api/clock" || path == "/api/replay";
 }
 
 void ToolRoutes::handle(HttpRequest&& request, std::string_view path, Reply send)
 {
     const bool get = path == "/api/trace.txt" || path == "/api/log.txt";
-    const bool post = path == "/api/replay" || path == "/api/replay/live";
+    const bool post = path == "/api/replay";
     if ((get && !isMethod(request, http::verb::get)) || (post && !isMethod(request, http::verb::post)) ||
         (!get && !post && !isMethod(request, http::verb::get) && !isMethod(request, http::verb::post))) {
         HttpResponse res = ApiHandler::error(http::status::method_not_allowed,
@@ -90,10 +89,8 @@ void ToolRoutes::handle(HttpRequest&& request, std::string_view path, Reply send
         download(std::move(request), OutputHistory::Stream::Log, std::move(send));
     else if (path == "/api/clock")
         clock(std::move(request), std::move(send));
-    else if (path == "/api/replay")
-        replay(std::move(request), std::move(send));
     else
-        continueLive(std::move(request), std::move(send));
+        replay(std::move(request), std::move(send));
 }
 
 void ToolRoutes::download(HttpRequest&& request, OutputHistory::Stream stream, Reply send)
@@ -223,13 +220,6 @@ void ToolRoutes::replay(HttpRequest&& request, Reply send)
     m_workers.action([this, request = std::move(request), send = std::move(send), what = std::move(what)] {
         const ReplayView view = m_backend.replay(what);
         send(jsonReply(view.ok, replayJson(view), request));
-    });
-}
-
-void ToolRoutes::continueLive(HttpRequest&& request, Reply send)
-{
-    m_workers.action([this, request = std::move(request), send = std::move(send)] {
-        send(ApiHandler::lineAnswer(m_backend.continueLive(), "continue live", request));
     });
 }
 

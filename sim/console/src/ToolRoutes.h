@@ -3,7 +3,6 @@
 //   GET  /api/clock                     {ok, pace, uptimeMs, clock, message}
 //   POST /api/clock                     body: pause | real | x10 | fast | step | until HH:MM
 //   POST /api/replay?at=MS&name=FILE    body: a scenario; the unit replayed up to MS (or the end)
-//   POST /api/replay/live               the replayed unit becomes the live one
 // ApiHandler hands them over after its own checks (Host, Origin, method of the page).
 #pragma once
 
@@ -39,7 +38,6 @@ private:
     void download(HttpRequest&& request, OutputHistory::Stream stream, Reply reply);
     void clock(HttpRequest&& request, Reply reply);
     void replay(HttpRequest&& request, Reply reply);
-    void continueLive(HttpRequest&& request, Reply reply);
 
     ConsoleBackend& m_backend;
     BackendWorkers& m_workers;

@@ -29,7 +29,7 @@ bool ScenarioReplay::start(const unitconsole::ReplayRequest& request, std::strin
     reset();
     const ScenarioParseResult parsed = ScenarioParser::parse(request.scenario, request.name);
     if (!parsed.ok()) {
-        error = parsed.errors.front().message;
+        error = parsed.errors.front().format();
         return false;
     }
     copy_ = RootCopy::make(liveRoot_, error);

@@ -154,9 +154,6 @@ public:
     // from where the last one stopped; an earlier time replays from the start. Runs in line
     // with runLine.
     virtual ReplayView replay(const ReplayRequest& request);
-    // Makes the unit of the last replay the live one, at the pace of the real clock, from where
-    // it stands; the unit that was live is turned off.
-    virtual CommandResult continueLive();
 };
 
 }  // namespace unitconsole

@@ -1,7 +1,7 @@
 // Time travel: a scenario file (a recording, or any scenario) opened in the console gets a
 // timeline. The console replays it on the virtual clock, on a copy of the unit's root, and a
 // scrub to a unit time shows the screen, state, trace and log there, as `unit script` would
-// have them. "Continue live from here" makes the replayed unit the live one.
+// have them.
 
 import {el, toast} from './dom.js';
 
@@ -35,8 +35,6 @@ export class Timeline {
     this.panel = el('div', {class: 'timeline', id: 'timeline'},
       el('div', {class: 'row'}, this.banner, this.message),
       el('div', {class: 'row'}, this.slider, this.at,
-        el('button', {id: 'replay-live', title: 'Make the replayed unit the live one, from this instant on',
-          onclick: () => this.continueLive()}, 'Continue live from here'),
         el('button', {id: 'replay-close', title: 'Back to the live unit', onclick: () => this.close()}, 'Close')),
       this.ticks,
       el('div', {class: 'replay-lines'},
@@ -116,14 +114,6 @@ export class Timeline {
       left: `${canvas.left - wrap.left}px`, top: `${canvas.top - wrap.top}px`,
       width: `${canvas.width}px`, height: `${canvas.height}px`, margin: 0, right: 'auto', bottom: 'auto',
     });
-  }
-
-  async continueLive() {
-    const response = await fetch('/api/replay/live', {method: 'POST'}).catch(() => null);
-    const answer = response ? await response.json().catch(() => null) : null;
-    if (!answer?.ok) return toast(answer?.message || 'The replayed unit could not go live.', 'bad');
-    toast(answer.message || 'The replayed unit is live now.');
-    this.close();
   }
 
   close() {
