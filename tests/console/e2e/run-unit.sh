@@ -19,4 +19,8 @@ if [ -n "$shots" ]; then
 fi
 export UNIT_CONSOLE_URL="$url" CONSOLE_SHOTS="$shots" CHROMIUM="${CHROMIUM:-/usr/bin/chromium}"
 cd "$here"
-exec node --test unit.e2e.mjs
+# One file after the other: both drive the same unit, which two at once would confuse.
+status=0
+node --test unit.e2e.mjs || status=$?
+node --test unit-tools.e2e.mjs || status=$?
+exit $status

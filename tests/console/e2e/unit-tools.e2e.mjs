@@ -1,0 +1,170 @@
+// The console's tools on a real unit (`unit run ROOT` must be serving it), in a real browser:
+// the whole trace as a download, the inspector, the sequence chart, the unit-clock bar and the
+// timeline of a replayed scenario. Asserts what the page shows, never how fast.
+//   run-unit.sh URL [SHOTS_DIR]
+
+import assert from 'node:assert/strict';
+import {mkdir, readFile} from 'node:fs/promises';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {launchBrowser, screenPoint, until} from './browser.mjs';
+
+const url = process.env.UNIT_CONSOLE_URL;
+const shots = process.env.CONSOLE_SHOTS;
+const DMB_BUTTON = {x: 10 + 55, y: 204 + 38};
+
+async function line(text) {
+  const response = await fetch(new URL('/api/line', url), {method: 'POST', body: text});
+  return response.json();
+}
+
+async function eventually(check, ms = 20000) {
+  const end = Date.now() + ms;
+  let last;
+  while (Date.now() < end) {
+    last = await line(check);
+    if (last.ok) return;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  assert.fail(`${check}: ${last?.message}`);
+}
+
+// Moves the timeline's slider as a drag would.
+function scrub(page, ms) {
+  return page.$eval('#timeline-slider', (s, v) => {
+    s.value = String(v);
+    s.dispatchEvent(new Event('input', {bubbles: true}));
+  }, ms);
+}
+
+async function shot(page, name) {
+  if (!shots) return;
+  await mkdir(shots, {recursive: true});
+  await page.screenshot({path: join(shots, name)});
+}
+
+describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is not set'}, () => {
+  let browser;
+  let page;
+
+  before(async () => {
+    browser = await launchBrowser();
+    page = await browser.context.newPage();
+    await page.goto(url);
+    await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0, undefined, 30000);
+    await eventually('expect foreground "HX_HOMEDECK"', 30000);
+    await eventually('expect enabled "BrowserWnd"');
+  });
+
+  after(async () => {
+    // Whatever a test left behind, the unit goes on at the real pace.
+    await fetch(new URL('/api/clock', url), {method: 'POST', body: 'real'}).catch(() => {});
+    await browser?.close();
+  });
+
+  test('the whole trace downloads from the start of the run', async () => {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-trace')]);
+    const text = await readFile(await download.path(), 'utf8');
+    const lines = text.split('\n').filter(Boolean);
+    // The run's first lines are there (the boot), not only the latest.
+    assert.match(lines[0], /^\s*\d+ /);
+    assert.ok(lines.some((l) => /start Homedeck\.exe pid=1/.test(l)), 'the boot is in the download');
+    assert.ok(lines.length >= (await page.evaluate(() => window.unitConsole.trace.text().length)) - 50);
+  });
+
+  test('the inspector names the window under the pointer and a click copies a line', async () => {
+    await page.click('#inspect');
+    const p = await screenPoint(page, DMB_BUTTON.x, DMB_BUTTON.y);
+    await page.mouse.move(p.x, p.y);
+    await until(page, 'the inspector box', () => document.getElementById('inspect-info').style.display === 'block');
+    const info = await page.textContent('#inspect-info');
+    assert.match(info, new RegExp(`^${DMB_BUTTON.x}, ${DMB_BUTTON.y} `));
+    assert.match(info, /"BrowserWnd"/);
+    assert.match(info, /Homedeck\.exe/);
+    await shot(page, 'console-inspector.png');
+    await page.mouse.click(p.x, p.y);
+    assert.equal(await page.inputValue('#line-input'), `tap ${DMB_BUTTON.x} ${DMB_BUTTON.y}`);
+    await page.keyboard.down('Shift');
+    await page.mouse.click(p.x, p.y);
+    await page.keyboard.up('Shift');
+    const pixel = await page.inputValue('#line-input');
+    assert.match(pixel, new RegExp(`^expect pixel ${DMB_BUTTON.x} ${DMB_BUTTON.y} [0-9A-F]{6}$`));
+    // What the inspector read is what the unit has there.
+    assert.equal((await line(pixel)).ok, true, pixel);
+    await page.keyboard.down('Alt');
+    await page.mouse.click(p.x, p.y);
+    await page.keyboard.up('Alt');
+    assert.equal(await page.inputValue('#line-input'), 'expect visible "BrowserWnd"');
+    // The click went to the inspector, not to the unit: DMB did not start.
+    assert.equal((await line('expect no window "DMB_MAIN"')).ok, true);
+    await page.click('#inspect');
+  });
+
+  test('a window chosen in the State list is outlined on the screen', async () => {
+    await page.getByRole('button', {name: 'State'}).click();
+    const row = page.locator('#page-state tr[data-hwnd]', {hasText: '"HX_HOMEDECK"'}).first();
+    await row.click();
+    await until(page, 'the outline', () => document.getElementById('chosen-box').style.display === 'block');
+    const box = await page.locator('#chosen-box').boundingBox();
+    const canvas = await page.locator('#screen').boundingBox();
+    // The frame covers the screen.
+    assert.ok(Math.abs(box.width - canvas.width) <= 3 && Math.abs(box.height - canvas.height) <= 3, JSON.stringify({box, canvas}));
+  });
+
+  test('the sequence chart draws lanes and folds the repeated broadcast', async () => {
+    await page.click('#chart-tab');
+    await until(page, 'chart rows', () => document.querySelectorAll('#chart svg g.row').length > 3, undefined, 20000);
+    const lanes = await page.$$eval('#chart .lane-head', (n) => n.map((x) => x.textContent));
+    assert.ok(lanes.includes('Homedeck.exe') && lanes.includes('Wardkeep.exe'), lanes.join(', '));
+    // GPS_INFO goes to every top-level window each second: one row per broadcast, with a count.
+    await until(page, 'a folded GPS_INFO row', () =>
+      [...document.querySelectorAll('#chart g.row[data-message="GPS_INFO"]')].some((g) => /×\d+/.test(g.textContent) || /windows/.test(g.textContent)),
+    undefined, 20000);
+    await shot(page, 'console-chart.png');
+    await page.getByRole('button', {name: 'Message trace'}).click();
+  });
+
+  test('the clock bar pauses, steps and runs until a time of day', async () => {
+    await page.click('button[data-pace="pause"]');
+    await until(page, 'paused', () => document.getElementById('pace-note').dataset.pace === 'paused');
+    const clock = async () => (await (await fetch(new URL('/api/clock', url))).json());
+    const held = await clock();
+    await new Promise((r) => setTimeout(r, 1500));
+    assert.equal((await clock()).uptimeMs, held.uptimeMs, 'unit time stands still while paused');
+    await page.click('button[data-pace="step"]');
+    await until(page, 'unit time moved by the step', (t) => fetch('/api/clock').then((r) => r.json()).then((c) => c.uptimeMs > t), held.uptimeMs);
+    // Run to the next full 10 minutes of the unit's clock, then it pauses there.
+    const now = (await clock()).clock.slice(11, 16);
+    const [h, m] = now.split(':').map(Number);
+    const target = `${String((h + (m >= 50 ? 1 : 0)) % 24).padStart(2, '0')}:${String((Math.floor(m / 10) * 10 + 10) % 60).padStart(2, '0')}`;
+    await page.fill('#run-until', target);
+    await page.click('#run-until-go');
+    await until(page, `paused at ${target}`, (t) => fetch('/api/clock').then((r) => r.json())
+      .then((c) => c.pace === 'paused' && c.clock.slice(11, 16) === t), target, 60000);
+    await shot(page, 'console-clock.png');
+    await page.click('button[data-pace="real"]');
+    await until(page, 'real time', () => document.getElementById('pace-note').dataset.pace === 'real');
+  });
+
+  test('a scenario opened in the console gets a timeline to travel along', async () => {
+    const scenario = 'boot\nwait 6000\nhardkey 0x78\nwait 1000\nexpect visible "HX_Wardkeep"\nwait 3000\n';
+    await page.setInputFiles('#scenario-file', {name: 'volume.scn', mimeType: 'text/plain', buffer: Buffer.from(scenario)});
+    await until(page, 'the timeline', () => document.getElementById('timeline-slider').max === '10000', undefined, 30000);
+    // Scrub into the two seconds the volume bar shows.
+    await scrub(page, 6500);
+    await until(page, 'the replay at 6.5 s', () => /at 6\.500 s/.test(document.getElementById('replay-banner').textContent), undefined, 30000);
+    const state = await page.textContent('#replay-state');
+    const windows = JSON.parse(state).windows;
+    assert.equal(windows.find((w) => w.title === 'HX_Wardkeep')?.visible, true);
+    assert.match(await page.textContent('#replay-trace'), /unit -> "HX_Wardkeep" (1528|WM_HARDKEY) /);
+    assert.ok(await page.evaluate(() => document.getElementById('replay-screen').src.startsWith('data:image/png')));
+    await shot(page, 'console-timeline.png');
+    // Back to before the key: no bar, and nothing after 6 s in the trace.
+    await scrub(page, 3000);
+    await until(page, 'the replay at 3 s', () => /at 3\.000 s/.test(document.getElementById('replay-banner').textContent), undefined, 30000);
+    const early = JSON.parse(await page.textContent('#replay-state')).windows;
+    assert.notEqual(early.find((w) => w.title === 'HX_Wardkeep')?.visible, true);
+    assert.doesNotMatch(await page.textContent('#replay-trace'), /unit -> "HX_Wardkeep" (1528|WM_HARDKEY) /);
+    await page.click('#replay-close');
+  });
+});
