@@ -3,6 +3,7 @@
 #include "CivilTime.h"
 #include "DueEvents.h"
 #include "MessageNames.h"
+#include "PaceClock.h"
 #include "TraceLog.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +79,24 @@ TEST(DueEvents, RunInOrderOfTimeThenOfScheduling)
     EXPECT_EQ(order, (std::vector<int>{2, 4}));
     EXPECT_FALSE(due.popDue(19));
     EXPECT_TRUE(due.popDue(20));
+}
+
+TEST(PaceClock, UnitTimeMovesAtTheRateFromTheLastChange)
+{
+    using unitkernel::ClockPace;
+    using unitkernel::PaceClock;
+    const auto t0 = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    const auto at = [&](int ms) { return t0 + std::chrono::milliseconds(ms); };
+    PaceClock clock({ClockPace::Mode::Wall, 1}, 5000, t0);
+    EXPECT_EQ(clock.unitAt(at(250)), 5250u);
+    EXPECT_EQ(clock.unitAt(at(-10)), 5000u);  // never before the base
+    clock.set({ClockPace::Mode::Wall, 10}, 5250, at(250));
+    EXPECT_EQ(clock.unitAt(at(350)), 6250u);
+    EXPECT_EQ(clock.wallMsFor(1000), 100);
+    EXPECT_EQ(clock.wallMsFor(1), 1);  // a due event is never waited for as 0 ms
+    EXPECT_EQ(clock.wallMsFor(0), 0);
+    clock.set({ClockPace::Mode::Wall, 0}, 6250, at(350));  // a rate of 0 means 1
+    EXPECT_EQ(clock.unitAt(at(360)), 6260u);
+    clock.set({ClockPace::Mode::Hold, 1}, 6260, at(360));
+    EXPECT_FALSE(clock.followsWall());
 }

@@ -196,3 +196,68 @@ TEST_F(SpinWaitTest, NeitherSideSpinsThroughLongWaitsOrLongWork)
     ASSERT_TRUE(untilLogged("Worker.exe worked"));
     EXPECT_LT(threadCpuMs() - before, 100.0);
 }
+
+// The pace of unit time on the real clock (the console's clock bar): held, nothing comes due
+// however long the loop runs; a step jumps to the next event; as fast as possible, an hour of
+// unit time goes by without waiting for it; a wait while held jumps as on the virtual clock.
+TEST(RealClock, PaceHoldsStepsAndRaces)
+{
+    unitkernel::KernelConfig config;
+    config.clock = unitkernel::ClockMode::Real;
+    unitkernel::Kernel kernel(config);
+    using Mode = unitkernel::ClockPace::Mode;
+    const auto runFor = [&](std::chrono::milliseconds wall) {
+        std::atomic<bool> stop{false};
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(wall);
+            stop = true;
+            kernel.requestStop();
+        });
+        kernel.runRealTime(stop);
+        stopper.join();
+    };
+
+    kernel.setPace({Mode::Hold, 1});
+    const unitkernel::UnitMs held = kernel.now();
+    int fired = 0;
+    kernel.scheduleAt(held + 40, [&] { ++fired; });
+    runFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(kernel.now(), held);
+
+    ASSERT_TRUE(kernel.stepToNextEvent());
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(kernel.now(), held + 40);
+    EXPECT_EQ(kernel.pace().mode, Mode::Hold);
+    EXPECT_FALSE(kernel.stepToNextEvent());  // nothing else is due
+
+    kernel.scheduleAt(kernel.now() + 2000, [&] { ++fired; });
+    kernel.advance(5000);
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(kernel.now(), held + 40 + 5000);
+
+    const unitkernel::UnitMs hourLater = kernel.now() + 3600 * 1000;
+    bool reached = false;
+    kernel.scheduleAt(hourLater, [&] { reached = true; });
+    kernel.setPace({Mode::Jump, 1});
+    // Runs until the event came due; the limit is only there so that a fault fails the test.
+    std::atomic<bool> stop{false};
+    kernel.scheduleAt(hourLater, [&] { stop = true; });
+    std::thread guard([&] {
+        for (int i = 0; i < 300 && !stop; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+        kernel.requestStop();
+    });
+    kernel.runRealTime(stop);
+    guard.join();
+    EXPECT_TRUE(reached);
+    EXPECT_GE(kernel.now(), hourLater);
+
+    // Back at the real pace, unit time goes on from where it stood, never backwards.
+    const unitkernel::UnitMs before = kernel.now();
+    kernel.setPace({Mode::Wall, 1});
+    runFor(std::chrono::milliseconds(50));
+    EXPECT_GE(kernel.now(), before);
+    EXPECT_LT(kernel.now(), before + 3600 * 1000);
+}

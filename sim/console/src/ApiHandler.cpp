@@ -80,6 +80,11 @@ ApiHandler::ApiHandler(ConsoleBackend& backend, BackendWorkers& workers, Request
 {
 }
 
+HttpResponse ApiHandler::respond(http::status status, std::string body, std::string_view type, const HttpRequest& request)
+{
+    return answer(status, std::move(body), type, request);
+}
+
 HttpResponse ApiHandler::error(http::status status, const std::string& message, unsigned version, bool json)
 {
     HttpRequest request{http::verb::get, "/", version};

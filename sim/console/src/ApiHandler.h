@@ -37,6 +37,8 @@ public:
     // (or when `target` is empty), as text otherwise.
     static HttpResponse error(http::status status, const std::string& message, const HttpRequest& request);
     static HttpResponse error(http::status status, const std::string& message, unsigned version, bool json);
+    // An answer of the console (its server name, no caching) with `body` of the given type.
+    static HttpResponse respond(http::status status, std::string body, std::string_view type, const HttpRequest& request);
     // The status and JSON answer for the result of a line.
     static HttpResponse lineAnswer(const CommandResult& result, const std::string& line, const HttpRequest& request);
     // True when the guard refuses the request; the refusal (403) has then gone to `reply`.

@@ -9,22 +9,11 @@ namespace unitconsole {
 
 namespace {
 
-HttpResponse reply(http::status status, std::string body, std::string_view type, const HttpRequest& request)
-{
-    HttpResponse res{status, request.version()};
-    res.set(http::field::server, "unit-console");
-    res.set(http::field::content_type, toBeast(type));
-    res.set(http::field::cache_control, "no-store");
-    res.keep_alive(request.keep_alive());
-    res.body() = std::move(body);
-    res.prepare_payload();
-    return res;
-}
-
 HttpResponse jsonReply(bool ok, std::string body, const HttpRequest& request)
 {
     // A refused clock change or replay conflicts with what the unit can do now.
-    return reply(ok ? http::status::ok : http::status::conflict, std::move(body), "application/json", request);
+    return ApiHandler::respond(ok ? http::status::ok : http::status::conflict, std::move(body), "application/json",
+                               request);
 }
 
 bool isMethod(const HttpRequest& request, http::verb verb)
@@ -102,7 +91,7 @@ void ToolRoutes::download(HttpRequest&& request, OutputHistory::Stream stream, R
             send(ApiHandler::error(http::status::service_unavailable, why, request));
             return;
         }
-        HttpResponse res = reply(http::status::ok, std::move(*text), "text/plain; charset=utf-8", request);
+        HttpResponse res = ApiHandler::respond(http::status::ok, std::move(*text), "text/plain; charset=utf-8", request);
         res.set(http::field::content_disposition, stream == OutputHistory::Stream::Trace
                                                       ? "attachment; filename=\"unit-trace.txt\""
                                                       : "attachment; filename=\"unit-log.txt\"");
