@@ -2,6 +2,8 @@
 // z-order with its topmost band, focus and capture, timers, and other kernel services.
 #include "KernelFixture.h"
 
+#include <algorithm>
+
 using Windows = KernelFixture;
 
 TEST_F(Windows, CreationLookupPlacementAndDestruction)
@@ -101,7 +103,13 @@ TEST_F(Windows, SendMessageTimeoutGivesUpOnASlowReceiver)
     kernel->advance(1000);
     // The receiver still answers the first send later; its answer is traced, nobody gets it.
     EXPECT_EQ(logOf("Slow.exe"), (Rows{"timeout 0 error 1460 after 100", "in time 1 result 31 after 400"}));
-    EXPECT_TRUE(traced("send Slow.exe -> \"A\" 1033 0 0 = 33"));
+    // The send line says how long the sender was held up: past its 100 ms, until it gave up.
+    const Rows all = events();
+    const auto answered = std::find_if(all.begin(), all.end(), [](const std::string& e) {
+        return e.rfind("send Slow.exe -> \"A\" 1033 0 0 = 33 (waited ", 0) == 0;
+    });
+    ASSERT_NE(answered, all.end());
+    EXPECT_GE(std::stoi(answered->substr(answered->find("(waited ") + 8)), 100);
 }
 
 TEST_F(Windows, OtherServicesOfTheKernel)
