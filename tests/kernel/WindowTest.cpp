@@ -25,6 +25,7 @@ TEST_F(Windows, CreationLookupPlacementAndDestruction)
                                      // The parent is told first, its children after; the
                                      // children are gone before their parent.
                                      "rec W1b WM_ACTIVATE sent 0 0",
+                                     "rec W1b WM_KILLFOCUS sent 0 0",
                                      "rec W1b WM_DESTROY sent 0 0",
                                      "rec C1 WM_DESTROY sent 0 0",
                                      "rec C1 WM_NCDESTROY sent 0 0",

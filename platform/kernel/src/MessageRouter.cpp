@@ -330,20 +330,21 @@ void MessageRouter::advance(std::uint64_t chainId)
             m_k.scheduler().makeReady(*r);
             return;
         }
+        bool waits = s.wait && !s.queuedForOthers;
         SentMessage m;
         m.id = m_k.nextSerial();
         m.hwnd = s.hwnd;
         m.message = s.message;
         m.wParam = s.wParam;
         m.lParam = s.lParam;
-        m.notify = !s.wait;
+        m.notify = !waits;
         m.system = s.system;
         m.copyData = s.copyData;
         m.dwData = s.dwData;
         m.data = s.data;
         m.senderExe = c.senderExe;
         m.targetLabel = m_k.windows().label(s.hwnd);
-        if (!s.wait) {
+        if (!waits) {
             if (enqueueSent(*r, m) && !s.system)
                 m_k.trace("notify " + c.senderExe + " -> " + m.targetLabel + " " +
                           messageTail(m_k.names().nameOf(s.message), s.wParam, s.lParam));

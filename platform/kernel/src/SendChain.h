@@ -20,6 +20,9 @@ struct ChainStep {
     std::int64_t lParam = 0;
     bool wait = true;     // false: queued for other threads without waiting (notify)
     bool system = false;  // from the window manager; not traced
+    // Activation and focus: a thread other than the sender gets it queued, when it next takes
+    // messages, and nobody waits for it (the sender's own windows still get it at once).
+    bool queuedForOthers = false;
     bool copyData = false;
     std::uint64_t dwData = 0;
     std::shared_ptr<const std::vector<std::uint8_t>> data;

@@ -71,6 +71,25 @@ WindowHandle WindowManager::nextActivatable(const std::vector<WindowHandle>& exc
     return 0;
 }
 
+ChainStep WindowManager::activationStep(WindowHandle h, std::uint32_t message, std::uint64_t wParam,
+                                        std::int64_t lParam)
+{
+    ChainStep s = systemStep(h, message, wParam, lParam);
+    s.queuedForOthers = true;
+    return s;
+}
+
+void WindowManager::dropFocus(ThreadId thread, WindowHandle next, std::vector<ChainStep>& steps)
+{
+    ThreadRecord* t = m_k.thread(thread);
+    if (t == nullptr || t->focus == 0 || t->focus == next)
+        return;
+    WindowHandle old = t->focus;
+    t->focus = next;
+    if (m_k.windows().get(old) != nullptr)
+        steps.push_back(activationStep(old, WM_KILLFOCUS, next, 0));
+}
+
 void WindowManager::activate(WindowHandle top, std::vector<ChainStep>& steps, bool raise)
 {
     WindowHandle old = m_foreground;
@@ -81,10 +100,17 @@ void WindowManager::activate(WindowHandle top, std::vector<ChainStep>& steps, bo
     m_foreground = top;
     if (top != 0)
         m_k.trace("foreground " + m_k.windows().label(top));
-    if (old != 0 && m_k.windows().get(old))
-        steps.push_back(systemStep(old, WM_ACTIVATE, WA_INACTIVE, static_cast<std::int64_t>(top)));
-    if (top != 0)
-        steps.push_back(systemStep(top, WM_ACTIVATE, WA_ACTIVE, static_cast<std::int64_t>(old)));
+    const WindowRecord* losing = m_k.windows().get(old);
+    const WindowRecord* gaining = m_k.windows().get(top);
+    // Neither side waits for the other: a thread gets its part when it next takes messages.
+    if (losing != nullptr) {
+        steps.push_back(activationStep(old, WM_ACTIVATE, WA_INACTIVE, static_cast<std::int64_t>(top)));
+        // A thread that no longer has the active window has no focus either.
+        if (gaining == nullptr || gaining->thread != losing->thread)
+            dropFocus(losing->thread, 0, steps);
+    }
+    if (gaining != nullptr)
+        steps.push_back(activationStep(top, WM_ACTIVATE, WA_ACTIVE, static_cast<std::int64_t>(old)));
 }
 
 void WindowManager::activateRequest(ThreadRecord& t, WindowHandle h, bool activeOnly)

@@ -57,6 +57,10 @@ private:
     void removeWindows(const std::vector<WindowHandle>& list, bool moveActivation);
     void runSteps(ThreadRecord& t, std::vector<ChainStep> steps, std::int64_t result, std::uint32_t error = 0);
     static ChainStep systemStep(WindowHandle h, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+    // An activation or focus message: queued for another thread, nobody waits for it.
+    static ChainStep activationStep(WindowHandle h, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+    // The thread's focus moves to `next` (0: none); its old focus window is told.
+    void dropFocus(ThreadId thread, WindowHandle next, std::vector<ChainStep>& steps);
 
     KernelState& m_k;
     WindowHandle m_foreground = 0;

@@ -38,6 +38,8 @@ std::string titleOf(HWND hwnd)
 {
     char buf[256] = {};
     GetWindowText(hwnd, buf, sizeof buf);
+    if (buf[0] == '\0' && !IsWindow(hwnd))
+        return "gone";  // destroyed meanwhile
     return buf[0] ? buf : "#" + std::to_string(reinterpret_cast<std::uintptr_t>(hwnd));
 }
 

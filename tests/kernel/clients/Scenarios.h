@@ -49,4 +49,7 @@ int timerApi(const Args& args);
 int misc(const Args& args);
 int slowSend(const Args& args);
 
+// Activation, focus and placement scenarios (ActivationScenarios.cpp).
+int handOver(const Args& args);
+
 }  // namespace testclient
