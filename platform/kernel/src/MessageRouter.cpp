@@ -130,10 +130,25 @@ std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateContinue(ThreadR
     return std::nullopt;
 }
 
+bool MessageRouter::filterWindowGone(const ThreadRecord& t) const
+{
+    if (t.filterHwnd == 0 || t.filterHwnd == ~0ull)
+        return false;
+    const WindowRecord* w = m_k.windows().get(t.filterHwnd);
+    return w == nullptr || w->destroying;
+}
+
 std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateQueue(ThreadRecord& t)
 {
     if (!t.sent.empty())
         return deliverIncoming(t);
+    if (filterWindowGone(t)) {
+        // A filter for a window that is gone could never match: the call fails at once.
+        p::Delivery d;
+        d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Empty);
+        d.error = ERROR_INVALID_WINDOW_HANDLE;
+        return frame(t, d);
+    }
     bool remove = t.filterRemove && t.pumpMode != static_cast<std::uint32_t>(p::PumpMode::Wait);
     p::Delivery d;
     d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Message);
@@ -563,9 +578,16 @@ void MessageRouter::windowDestroyed(WindowHandle hwnd)
     m_k.timers().windowDestroyed(hwnd);
     for (auto& [id, t] : m_k.threads()) {
         auto& posted = t->posted;
+        // A WM_QUIT posted to the window is meant for its thread: it stays, as a thread message.
+        for (PostedMessage& m : posted) {
+            if (m.hwnd == hwnd && m.message == WM_QUIT)
+                m.hwnd = 0;
+        }
         posted.erase(std::remove_if(posted.begin(), posted.end(),
                                     [hwnd](const PostedMessage& m) { return m.hwnd == hwnd; }),
                      posted.end());
+        if (t->state == ThreadState::Blocked && t->wait == WaitKind::Pump && t->filterHwnd == hwnd)
+            m_k.scheduler().makeReady(*t);  // its filter can no longer match: the call fails
         std::vector<SentMessage> dropped;
         for (auto it = t->sent.begin(); it != t->sent.end();) {
             if (it->hwnd == hwnd) {

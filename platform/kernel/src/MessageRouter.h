@@ -80,6 +80,8 @@ private:
     void traceAnswered(const SentMessage& m, std::int64_t result);
     std::optional<std::vector<std::uint8_t>> evaluateContinue(ThreadRecord& t);
     std::optional<std::vector<std::uint8_t>> evaluateQueue(ThreadRecord& t);
+    // GetMessage/PeekMessage filter for a window that does not exist (any more).
+    bool filterWindowGone(const ThreadRecord& t) const;
     std::vector<std::uint8_t> frame(ThreadRecord& t, const protocol::Delivery& d) const;
 
     KernelState& m_k;

@@ -52,4 +52,7 @@ int slowSend(const Args& args);
 // Activation, focus and placement scenarios (ActivationScenarios.cpp).
 int handOver(const Args& args);
 
+// Message retrieval, timeouts and timers (RetrievalScenarios.cpp).
+int retrieval(const Args& args);
+
 }  // namespace testclient

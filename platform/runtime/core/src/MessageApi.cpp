@@ -103,6 +103,10 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
         SetLastError(msg == nullptr ? ERROR_INVALID_PARAMETER : GetLastError());
         return -1;
     }
+    if (d.kind != static_cast<std::uint32_t>(p::DeliveryKind::Message)) {
+        SetLastError(d.error);  // the filter window does not exist
+        return -1;
+    }
     fillMsg(d, msg);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -112,8 +116,11 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     p::Delivery d;
     if (msg == nullptr || !pump(p::PumpMode::Peek, hwnd, filterMin, filterMax, removeFlags, d))
         return FALSE;
-    if (d.kind != static_cast<std::uint32_t>(p::DeliveryKind::Message))
+    if (d.kind != static_cast<std::uint32_t>(p::DeliveryKind::Message)) {
+        if (d.error != 0)
+            SetLastError(d.error);
         return FALSE;
+    }
     fillMsg(d, msg);
     return TRUE;
 }
