@@ -22,6 +22,7 @@ void sendMessage(KernelState& k, RequestContext& ctx, const p::SendMessageReques
     bool notify = r.mode == 1;
     SendChain chain;
     chain.timeoutMs = notify ? MessageRouter::kNoTimeout : r.timeout;
+    chain.smto = notify ? 0 : r.smto;
     if (r.copyData && (notify || r.message != WM_COPYDATA)) {
         chain.finish = [](SendChain& c) {
             c.error = kErrorMessageSyncOnly;

@@ -71,6 +71,10 @@ public:
 
 private:
     void advance(std::uint64_t chainId);
+    // The step the chain waits for gives up after its timeout (SendMessageTimeout).
+    void armTimeout(SendChain& c);
+    // The step being waited for fails with ERROR_TIMEOUT; the chain goes on with the next.
+    void giveUpStep(SendChain& c);
     std::vector<std::uint8_t> deliverIncoming(ThreadRecord& t);
     bool completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result);
     void answer(const SentMessage& m, std::int64_t result);

@@ -49,8 +49,13 @@ struct SendChain {
     std::int64_t lastResult = 0;
     std::uint32_t error = 0;
     std::uint32_t timeoutMs = 0xFFFFFFFFu;
+    // SendMessageTimeout's flags: SMTO_BLOCK (the sender handles no sent message while it
+    // waits), SMTO_ABORTIFHUNG (a receiver that does not answer fails the step at once),
+    // SMTO_NOTIMEOUTIFNOTHUNG (the timeout counts only while the receiver does not answer).
+    std::uint32_t smto = 0;
     std::uint64_t timeoutEvent = 0;
     std::uint64_t waitingFor = 0;  // id of the sent message being waited for
+    ThreadId waitingThread = 0;    // and the thread it was queued for
     // Computes the call's result when all steps are done (default: the last step's result).
     std::function<std::int64_t(SendChain&)> finish;
     // Host chains: called with the result.

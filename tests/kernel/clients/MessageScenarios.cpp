@@ -268,7 +268,7 @@ int runScenario(const std::string& name, const Args& args)
         {"focus", focusCapture},      {"timerapi", timerApi},     {"misc", misc},
         {"slowsend", slowSend},       {"spin", spin},               {"threadwindows", threadWindows}, {"foreign", foreign},
         {"sleeps", sleeps},           {"worker", worker},         {"handover", handOver},
-        {"retrieval", retrieval},
+        {"retrieval", retrieval},     {"smtosend", smtoSend},
     };
     for (const Entry& e : entries) {
         if (name == e.name)

@@ -86,4 +86,17 @@ int retrieval(const Args&)
     return 0;
 }
 
+// smtosend <flags> <timeout> <target>: a window "S", then SendMessageTimeout 1031 to the target.
+int smtoSend(const Args& args)
+{
+    createRecorder("S", 0);
+    DWORD_PTR result = 77;
+    SetLastError(0);
+    LRESULT ok = SendMessageTimeout(FindWindow(nullptr, args.at(2).c_str()), 1031, 0, 0,
+                                    static_cast<UINT>(std::stoul(args.at(0))), static_cast<UINT>(std::stoul(args.at(1))),
+                                    &result);
+    Say() << "smto " << ok << " error " << GetLastError() << " result " << result;
+    return runLoop();
+}
+
 }  // namespace testclient

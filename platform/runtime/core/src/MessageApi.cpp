@@ -78,10 +78,12 @@ bool marshalCopyData(LPARAM lParam, p::SendMessageRequest& request)
 }
 
 // A send through the kernel: to another thread, or a broadcast. `ok` is false on failure.
-LRESULT kernelSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::uint32_t mode, UINT timeout, bool& ok)
+LRESULT kernelSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::uint32_t mode, UINT timeout, bool& ok,
+                   UINT smto = 0)
 {
     ok = false;
     p::SendMessageRequest request;
+    request.smto = smto;
     request.hwnd = fromHwnd(hwnd);
     request.message = message;
     request.wParam = wParam;
@@ -239,7 +241,7 @@ BOOL SendNotifyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return ok ? TRUE : FALSE;
 }
 
-LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeout,
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                            PDWORD_PTR result)
 {
     WNDPROC proc = nullptr;
@@ -250,7 +252,7 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 1;
     }
     bool ok = false;
-    LRESULT r = kernelSend(hwnd, message, wParam, lParam, 0, timeout, ok);
+    LRESULT r = kernelSend(hwnd, message, wParam, lParam, 0, timeout, ok, flags);
     if (result)
         *result = ok ? static_cast<DWORD_PTR>(r) : 0;
     return ok ? 1 : 0;
