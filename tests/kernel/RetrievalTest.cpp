@@ -82,3 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         TimeoutCase{"NotHung", "8", "100", 300, "1 error 0 result 31", {"1031 sent 0 0"},
                     {kHostNotify, "smto 1 error 0 result 31"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Retrieval, AnyThreadOfTheProcessSetsAndKillsTheWindowsTimers)
+{
+    run("Timers.exe", "threadtimers");
+    kernel->advance(1000);
+    // The timers are the window's: they come to its thread, a timer procedure is called there.
+    EXPECT_EQ(logOf("Timers.exe"),
+              (Rows{"other thread set 5 6 7 kill 1", "rec TT WM_TIMER posted 5 0", "proc 7 on the window's thread 1"}));
+    EXPECT_TRUE(traced("exit Timers.exe pid=1 code=0"));
+}

@@ -86,6 +86,54 @@ int retrieval(const Args&)
     return 0;
 }
 
+namespace {
+
+HWND g_timerWindow = nullptr;
+
+void CALLBACK timerProc(HWND hwnd, UINT, UINT_PTR id, DWORD)
+{
+    Say() << "proc " << id << " on the window's thread " << (GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId());
+    KillTimer(hwnd, id);
+}
+
+DWORD WINAPI timerSetter(LPVOID)
+{
+    UINT_PTR five = SetTimer(g_timerWindow, 5, 50, nullptr);
+    UINT_PTR six = SetTimer(g_timerWindow, 6, 60, nullptr);
+    UINT_PTR seven = SetTimer(g_timerWindow, 7, 70, timerProc);
+    Say() << "other thread set " << five << " " << six << " " << seven << " kill " << KillTimer(g_timerWindow, 6);
+    return 0;
+}
+
+LRESULT endOnTimerFive(HWND hwnd, UINT message, WPARAM wParam, LPARAM, bool& handled)
+{
+    handled = false;
+    if (message == WM_TIMER && wParam == 5) {
+        KillTimer(hwnd, 5);
+        Sleep(100);  // timer 7 comes due meanwhile
+        PostQuitMessage(0);
+        handled = true;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// threadtimers: a second thread sets and kills timers of the main thread's window.
+int threadTimers(const Args&)
+{
+    setReaction(endOnTimerFive);
+    g_timerWindow = createRecorder("TT", 0);
+    HANDLE t = CreateThread(nullptr, 0, timerSetter, nullptr, 0, nullptr);
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+    runLoop();
+    MSG msg{};
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    return 0;
+}
+
 // smtosend <flags> <timeout> <target>: a window "S", then SendMessageTimeout 1031 to the target.
 int smtoSend(const Args& args)
 {

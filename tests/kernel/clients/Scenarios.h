@@ -55,5 +55,6 @@ int handOver(const Args& args);
 // Message retrieval, timeouts and timers (RetrievalScenarios.cpp).
 int retrieval(const Args& args);
 int smtoSend(const Args& args);
+int threadTimers(const Args& args);
 
 }  // namespace testclient
