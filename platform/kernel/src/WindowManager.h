@@ -41,10 +41,6 @@ public:
 private:
     void create(ThreadRecord& t, const protocol::CreateWindowRequest& r);
     void destroy(ThreadRecord& t, WindowHandle h);
-    void info(ThreadRecord& t, WindowHandle h);
-    void related(ThreadRecord& t, WindowHandle h, std::uint32_t relation);
-    void setText(WindowHandle h, const std::string& text, protocol::SetWindowTextReply& reply);
-    void setLong(const protocol::SetWindowLongRequest& r, protocol::SetWindowLongReply& reply);
     void setPos(ThreadRecord& t, const protocol::SetWindowPosRequest& r);
     void setFocus(ThreadRecord& t, WindowHandle h);
     void setCapture(ThreadRecord& t, WindowHandle h, bool release);
