@@ -3,6 +3,8 @@
 // messages.
 #include "KernelFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 struct HandOver {
@@ -49,3 +51,82 @@ INSTANTIATE_TEST_SUITE_P(Ways, ActivationHandOver,
                          ::testing::Values(HandOver{"hide", "B"}, HandOver{"swphide", "B"},
                                            HandOver{"destroy", "gone"}, HandOver{"foreground", "B"}),
                          [](const auto& info) { return std::string(info.param.how); });
+
+using Destruction = KernelFixture;
+
+TEST_F(Destruction, OwnedWindowsGoFirstThenTheWindowThenItsChildren)
+{
+    run("D.exe", "destruction");
+    kernel->advance(100);
+    Rows all = logOf("D.exe");
+    auto from = std::find(all.begin(), all.end(), "destroying");
+    ASSERT_NE(from, all.end());
+    EXPECT_EQ(Rows(from + 1, all.end()),
+              (Rows{
+                  // The activation and the focus leave, the capture is released.
+                  "rec O WM_ACTIVATE sent 0 0",
+                  "rec C1 WM_KILLFOCUS sent 0 0",
+                  "rec Q1 WM_CAPTURECHANGED sent 0 0",
+                  // Owned windows first, in z-order, each with its children.
+                  "rec P WM_DESTROY sent 0 0",
+                  "rec P WM_NCDESTROY sent 0 0",
+                  "rec Q WM_DESTROY sent 0 0",
+                  "rec Q1 WM_DESTROY sent 0 0",
+                  "rec Q1 WM_NCDESTROY sent 0 0",
+                  "rec Q WM_NCDESTROY sent 0 0",
+                  // The window's WM_DESTROY before its children's (front to back), its
+                  // WM_NCDESTROY last.
+                  "rec O WM_DESTROY sent 0 0",
+                  "rec C2 WM_DESTROY sent 0 0",
+                  "rec C1 WM_DESTROY sent 0 0",
+                  "rec C1 WM_NCDESTROY sent 0 0",
+                  "rec C2 WM_NCDESTROY sent 0 0",
+                  "rec O WM_NCDESTROY sent 0 0",
+                  // Another thread's owned window stays, without its owner.
+                  "destroyed 1 capture 1 focus 1 O=0 C1=0 C2=0 Q=0 Q1=0 P=0 T=1 T's owner 1",
+              }));
+    for (const char* gone : {"window- \"P\"", "window- \"Q1\"", "window- \"O\"", "window- \"C2\""})
+        EXPECT_TRUE(traced(gone)) << gone;
+}
+
+using FocusMoves = KernelFixture;
+
+TEST_F(FocusMoves, FocusFollowsActivationAndLeavesWhatIsHidden)
+{
+    run("F.exe", "focusmoves");
+    Rows all = logOf("F.exe");
+    auto from = std::find(all.begin(), all.end(), "start: active F focus F");
+    ASSERT_NE(from, all.end());
+    EXPECT_EQ(Rows(from, all.end()),
+              (Rows{
+                  "start: active F focus F",
+                  // SetFocus on a child of an inactive window activates that window first.
+                  "rec F WM_ACTIVATE sent 0 G",
+                  "rec G WM_ACTIVATE sent 1 F",
+                  "rec F WM_KILLFOCUS sent G 0",
+                  "rec G WM_SETFOCUS sent F 0",
+                  "rec G WM_KILLFOCUS sent G1 0",
+                  "rec G1 WM_SETFOCUS sent G 0",
+                  "focus into inactive: active G focus G1",
+                  // Hiding the focus window gives the focus to its parent.
+                  "rec G1 WM_SHOWWINDOW sent 0 0",
+                  "rec G1 WM_KILLFOCUS sent G 0",
+                  "rec G WM_SETFOCUS sent G1 0",
+                  "focus child hidden: active G focus G",
+                  // Hiding the active window: WM_SHOWWINDOW, then its deactivation, and the
+                  // next visible window is activated and takes the focus.
+                  "rec G WM_SHOWWINDOW sent 0 0",
+                  "rec G WM_ACTIVATE sent 0 F",
+                  "rec F WM_ACTIVATE sent 1 G",
+                  "rec G WM_KILLFOCUS sent F 0",
+                  "rec F WM_SETFOCUS sent G 0",
+                  "active hidden: active F focus F",
+                  // Nothing left to activate: the focus goes to none.
+                  "rec F WM_SHOWWINDOW sent 0 0",
+                  "rec F WM_ACTIVATE sent 0 0",
+                  "rec F WM_KILLFOCUS sent 0 0",
+                  "last hidden: active none focus none",
+                  "focus bogus 1 error 1400",
+                  "active bogus 1 error 1400",
+              }));
+}

@@ -332,7 +332,7 @@ void MessageRouter::advance(std::uint64_t chainId)
     SendChain& c = it->second;
     while (c.next < c.steps.size()) {
         ChainStep& s = c.steps[c.next];
-        if (s.before && !s.before()) {
+        if (s.before && !s.before(s)) {
             ++c.next;
             continue;
         }

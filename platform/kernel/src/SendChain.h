@@ -26,9 +26,9 @@ struct ChainStep {
     bool copyData = false;
     std::uint64_t dwData = 0;
     std::shared_ptr<const std::vector<std::uint8_t>> data;
-    // Run just before this step is delivered (e.g. removing a window after its WM_NCDESTROY
-    // step was the last). Return false to skip the step.
-    std::function<bool()> before;
+    // Run just before this step is delivered; it may fill in the step from the state at that
+    // moment (the focus change of SetFocus after an activation). Return false to skip it.
+    std::function<bool(ChainStep&)> before;
 };
 
 enum class ChainState {

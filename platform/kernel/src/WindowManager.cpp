@@ -9,6 +9,7 @@
 #include <ce/winuser.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace unitkernel {
 
@@ -117,8 +118,8 @@ void WindowManager::activateRequest(ThreadRecord& t, WindowHandle h, bool active
 {
     WindowHandle top = m_k.windows().topLevelOf(h);
     WindowRecord* w = m_k.windows().get(top);
-    if (w == nullptr || (activeOnly && w->thread != t.id)) {
-        runSteps(t, {}, 0, ERROR_INVALID_WINDOW_HANDLE);
+    if (w == nullptr || w->destroying || (activeOnly && w->thread != t.id)) {
+        runSteps(t, {}, 0, w && !w->destroying ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
         return;
     }
     WindowHandle old = m_foreground;
@@ -150,7 +151,8 @@ bool WindowManager::show(WindowRecord& w, int command, std::vector<ChainStep>& s
     if (was != visible)
         steps.push_back(systemStep(w.handle, WM_SHOWWINDOW, visible ? 1 : 0, 0));
     setVisible(w, visible);
-    if (!visible) {
+    if (!visible && was) {
+        moveFocusOut(m_k.windows().subtree(w.handle), w.handle, steps);
         if (m_foreground == w.handle) {
             WindowHandle next = nextActivatable({w.handle});
             activate(next, steps);
@@ -232,6 +234,43 @@ void WindowManager::create(ThreadRecord& t, const p::CreateWindowRequest& r)
     t.pendingReply = p::encodeFrame(reply);
 }
 
+void WindowManager::collectDestroyed(WindowHandle h, ThreadId thread, std::vector<std::vector<WindowHandle>>& groups)
+{
+    std::vector<WindowHandle> tree = m_k.windows().subtree(h);
+    for (WindowHandle x : tree) {
+        for (WindowHandle o : m_k.windows().ownedBy(x)) {
+            WindowRecord* owned = m_k.windows().get(o);
+            bool taken = std::any_of(groups.begin(), groups.end(), [o](const auto& g) { return contains(g, o); });
+            if (owned->destroying || taken)
+                continue;
+            if (owned->thread != thread)
+                owned->owner = 0;  // another thread's window is not ours to destroy: it loses its owner
+            else
+                collectDestroyed(o, thread, groups);
+        }
+    }
+    groups.push_back(std::move(tree));
+}
+
+void WindowManager::moveFocusOut(const std::vector<WindowHandle>& gone, WindowHandle root, std::vector<ChainStep>& steps)
+{
+    const WindowRecord* r = m_k.windows().get(root);
+    WindowHandle parent = r != nullptr && r->isChild() && !contains(gone, r->parent) ? r->parent : 0;
+    bool activationMoves = contains(gone, m_foreground);
+    for (auto& [id, t] : m_k.threads()) {
+        WindowHandle old = t->focus;
+        if (old == 0 || !contains(gone, old))
+            continue;
+        // Focus inside the active window goes with the activation; elsewhere to the parent of
+        // what goes, or to none.
+        if (parent == 0 && activationMoves && m_k.windows().topLevelOf(old) == m_foreground)
+            continue;
+        dropFocus(id, parent, steps);
+        if (parent != 0)
+            steps.push_back(activationStep(parent, WM_SETFOCUS, old, 0));
+    }
+}
+
 void WindowManager::destroy(ThreadRecord& t, WindowHandle h)
 {
     WindowRecord* w = m_k.windows().get(h);
@@ -243,25 +282,35 @@ void WindowManager::destroy(ThreadRecord& t, WindowHandle h)
         runSteps(t, {}, 0, ERROR_ACCESS_DENIED);
         return;
     }
-    std::vector<WindowHandle> list = m_k.windows().subtree(h);
-    std::vector<ChainStep> steps;
+    // Owned windows go first, each with its children; then the window with its children.
+    std::vector<std::vector<WindowHandle>> groups;
+    collectDestroyed(h, t.id, groups);
+    std::vector<WindowHandle> list;
+    for (const auto& g : groups)
+        list.insert(list.end(), g.begin(), g.end());
     for (WindowHandle x : list) {
         WindowRecord* r = m_k.windows().get(x);
         r->destroying = true;
+        if (!r->isChild())
+            r->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
         m_k.timers().windowDestroyed(x);
     }
-    w->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
     m_k.windows().shapeChanged();
+    std::vector<ChainStep> steps;
+    moveFocusOut(list, h, steps);
     if (contains(list, m_foreground))
         activate(nextActivatable(list), steps);
     if (contains(list, m_capture)) {
         steps.push_back(systemStep(m_capture, WM_CAPTURECHANGED, 0, 0));
         m_capture = 0;
     }
-    for (WindowHandle x : list)
-        steps.push_back(systemStep(x, WM_DESTROY, 0, 0));
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        steps.push_back(systemStep(*it, WM_NCDESTROY, 0, 0));
+    // Each window's WM_DESTROY before its children's, its WM_NCDESTROY after theirs.
+    for (const auto& g : groups) {
+        for (WindowHandle x : g)
+            steps.push_back(systemStep(x, WM_DESTROY, 0, 0));
+        for (auto it = g.rbegin(); it != g.rend(); ++it)
+            steps.push_back(systemStep(*it, WM_NCDESTROY, 0, 0));
+    }
     SendChain chain;
     chain.steps = std::move(steps);
     chain.timeoutMs = MessageRouter::kSystemTimeoutMs;
@@ -292,6 +341,11 @@ void WindowManager::removeWindows(const std::vector<WindowHandle>& list, bool mo
     }
     if (contains(list, m_capture))
         m_capture = 0;
+    for (WindowHandle top : m_k.windows().topLevel()) {
+        WindowRecord* w = m_k.windows().get(top);
+        if (w != nullptr && contains(list, w->owner))
+            w->owner = 0;
+    }
     for (auto& [id, t] : m_k.threads()) {
         if (contains(list, t->focus))
             t->focus = 0;
@@ -396,8 +450,9 @@ void WindowManager::setPos(ThreadRecord& t, const p::SetWindowPosRequest& r)
     }
     if (r.flags & SWP_SHOWWINDOW)
         setVisible(*w, true);
-    if (r.flags & SWP_HIDEWINDOW) {
+    if ((r.flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
         setVisible(*w, false);
+        moveFocusOut(m_k.windows().subtree(h), h, steps);
         if (m_foreground == h)
             activate(nextActivatable({h}), steps);
     }
@@ -410,20 +465,45 @@ void WindowManager::setPos(ThreadRecord& t, const p::SetWindowPosRequest& r)
 void WindowManager::setFocus(ThreadRecord& t, WindowHandle h)
 {
     WindowRecord* w = h ? m_k.windows().get(h) : nullptr;
-    if (h != 0 && (w == nullptr || w->thread != t.id)) {
-        runSteps(t, {}, 0, w ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+    if (h != 0 && (w == nullptr || w->destroying || w->thread != t.id)) {
+        runSteps(t, {}, 0, w && !w->destroying ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
         return;
     }
-    WindowHandle old = t.focus;
     std::vector<ChainStep> steps;
-    if (old != h) {
-        t.focus = h;
-        if (old != 0 && m_k.windows().get(old))
-            steps.push_back(systemStep(old, WM_KILLFOCUS, h, 0));
-        if (h != 0)
-            steps.push_back(systemStep(h, WM_SETFOCUS, old, 0));
-    }
-    runSteps(t, std::move(steps), static_cast<std::int64_t>(old));
+    // A window of an inactive top-level window: that one is activated first. Its WM_ACTIVATE
+    // may set the focus itself, so the focus change is worked out when its turn comes.
+    WindowHandle top = h ? m_k.windows().topLevelOf(h) : 0;
+    if (top != 0 && top != m_foreground)
+        activate(top, steps);
+    struct Change {
+        WindowHandle old = 0;
+        bool changed = false;
+    };
+    auto change = std::make_shared<Change>();
+    ThreadId id = t.id;
+    ChainStep kill = systemStep(0, WM_KILLFOCUS, h, 0);
+    kill.before = [this, id, h, change](ChainStep& s) {
+        ThreadRecord* r = m_k.thread(id);
+        change->old = r ? r->focus : 0;
+        change->changed = r != nullptr && change->old != h;
+        if (!change->changed)
+            return false;
+        r->focus = h;
+        s.hwnd = change->old;
+        return change->old != 0 && m_k.windows().get(change->old) != nullptr;
+    };
+    ChainStep set = systemStep(h, WM_SETFOCUS, 0, 0);
+    set.before = [h, change](ChainStep& s) {
+        s.wParam = change->old;
+        return change->changed && h != 0;
+    };
+    steps.push_back(std::move(kill));
+    steps.push_back(std::move(set));
+    SendChain chain;
+    chain.steps = std::move(steps);
+    chain.timeoutMs = MessageRouter::kSystemTimeoutMs;
+    chain.finish = [change](SendChain&) { return static_cast<std::int64_t>(change->old); };
+    m_k.router().runChain(t, std::move(chain));
 }
 
 void WindowManager::setCapture(ThreadRecord& t, WindowHandle h, bool release)

@@ -49,6 +49,13 @@ private:
     // The window that takes over activation when `leaving` (and `excluded`) go away.
     WindowHandle nextActivatable(const std::vector<WindowHandle>& excluded) const;
     void setVisible(WindowRecord& w, bool visible);
+    // The windows DestroyWindow(h) takes, a group per window with its children (parents first):
+    // the windows owned by any of them come before their owner. Another thread's owned
+    // windows are not destroyed; they lose their owner.
+    void collectDestroyed(WindowHandle h, ThreadId thread, std::vector<std::vector<WindowHandle>>& groups);
+    // The windows in `gone` are hidden or destroyed (`root` at their top): a focus among them
+    // moves to root's parent, or to none; the activation, when it moves, takes care of its own.
+    void moveFocusOut(const std::vector<WindowHandle>& gone, WindowHandle root, std::vector<ChainStep>& steps);
     // Removes windows silently (pre-order list), moving activation if needed.
     void removeWindows(const std::vector<WindowHandle>& list, bool moveActivation);
     void runSteps(ThreadRecord& t, std::vector<ChainStep> steps, std::int64_t result, std::uint32_t error = 0);

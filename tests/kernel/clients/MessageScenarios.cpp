@@ -269,7 +269,8 @@ int runScenario(const std::string& name, const Args& args)
         {"slowsend", slowSend},       {"spin", spin},               {"threadwindows", threadWindows}, {"foreign", foreign},
         {"sleeps", sleeps},           {"worker", worker},         {"handover", handOver},
         {"retrieval", retrieval},     {"smtosend", smtoSend},
-        {"threadtimers", threadTimers},
+        {"threadtimers", threadTimers}, {"destruction", destruction},
+        {"focusmoves", focusMoves},
     };
     for (const Entry& e : entries) {
         if (name == e.name)

@@ -51,6 +51,8 @@ int slowSend(const Args& args);
 
 // Activation, focus and placement scenarios (ActivationScenarios.cpp).
 int handOver(const Args& args);
+int destruction(const Args& args);
+int focusMoves(const Args& args);
 
 // Message retrieval, timeouts and timers (RetrievalScenarios.cpp).
 int retrieval(const Args& args);
