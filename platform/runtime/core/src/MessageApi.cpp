@@ -260,7 +260,8 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 BOOL ReplyMessage(LRESULT)
 {
-    // Early answers are not supported: the sender gets the procedure's result when it returns.
+    // Early answers are not supported (see the kernel's README): the answer travels with the
+    // thread's next message request, so the sender gets the procedure's result when it returns.
     return FALSE;
 }
 
