@@ -127,6 +127,24 @@ TEST_F(HangWatchTest, ASendItDoesNotAnswerBlocksOnlyItsSender)
     EXPECT_TRUE(senderDone);
 }
 
+TEST_F(HangWatchTest, SmtoAbortIfHungFailsAtOnceForAProgramThatDoesNotAnswer)
+{
+    start("Hang.exe", "receiver H");
+    kernel->post("unit", "H", kHang, 0, 0);
+    kernel->post("unit", "H", kNews, 1, 0);  // waits behind the hang
+    ASSERT_TRUE(untilHung(1));
+    // SMTO_ABORTIFHUNG with a long timeout: the answer is not waited for.
+    start("Smto.exe", "smtosend 2 60000 H");
+    auto said = [&] {
+        for (const std::string& line : log) {
+            if (line.find("Smto.exe smto 0 error 1460 result 0") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(kernel->runUntil(said, kLimitMs));
+}
+
 TEST_F(HangWatchTest, HandlingASendTooLongCountsAsNotAnswering)
 {
     start("Hang.exe", "receiver H");

@@ -71,6 +71,12 @@ long KernelFixture::logIndex(const std::string& exe, const std::string& text) co
     return -1;
 }
 
+long KernelFixture::logTime(const std::string& exe, const std::string& text) const
+{
+    long at = logIndex(exe, text);
+    return at < 0 ? -1 : std::stol(log[static_cast<std::size_t>(at)].substr(0, 8));
+}
+
 Rows KernelFixture::events() const
 {
     Rows out;

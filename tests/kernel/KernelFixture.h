@@ -28,6 +28,8 @@ protected:
     Rows logOf(const std::string& exe) const;
     // Position of the first debug-log line "<exe> <text>", or -1.
     long logIndex(const std::string& exe, const std::string& text) const;
+    // Unit time (ms) of the first debug-log line "<exe> <text>", or -1.
+    long logTime(const std::string& exe, const std::string& text) const;
     // Trace events without their time stamps.
     Rows events() const;
     bool traced(const std::string& event) const;

@@ -112,7 +112,8 @@ TEST_F(MessageSequence, ForegroundChangeSendsInactiveThenActive)
     run("B.exe", "activator");
     EXPECT_EQ(records("A", "WM_ACTIVATE"), (Rows{"WM_ACTIVATE sent 1 0", "WM_ACTIVATE sent 0 B"}));
     EXPECT_EQ(records("B", "WM_ACTIVATE"), (Rows{"WM_ACTIVATE sent 1 A"}));
-    EXPECT_LT(logIndex("A.exe", "rec A WM_ACTIVATE sent 0 B"), logIndex("B.exe", "rec B WM_ACTIVATE sent 1 A"));
+    // B does not wait for A: A takes its part once B's call is over.
+    EXPECT_LT(logIndex("B.exe", "after foreground 1"), logIndex("A.exe", "rec A WM_ACTIVATE sent 0 B"));
     EXPECT_EQ(kernel->foregroundWindow(), kernel->findWindow("B"));
     EXPECT_TRUE(traced("foreground \"B\""));
     Rows b = logOf("B.exe");

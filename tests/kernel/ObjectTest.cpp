@@ -59,7 +59,8 @@ TEST_F(Objects, WindowsOfOtherProcessesAreNotTheCallersToDestroy)
 {
     run("A.exe", "receiver A");
     run("Other.exe", "foreign A");
-    EXPECT_EQ(logOf("Other.exe"), (Rows{"destroy 0 error 5", "settext 1", "timer 0 error 1400", "focus 1 error 5",
+    EXPECT_EQ(logOf("Other.exe"), (Rows{"destroy 0 error 5", "settext 1", "timer 0 error 5", "kill timer 0 error 5",
+                                       "focus 1 error 5", "active 1 error 5",
                                        "owner 1 1"}));
     EXPECT_TRUE(traced("title \"A\" -> \"Renamed\""));
     EXPECT_NE(kernel->findWindow("Renamed"), 0u);

@@ -27,6 +27,7 @@ TEST_F(Windows, CreationLookupPlacementAndDestruction)
                                      // The parent is told first, its children after; the
                                      // children are gone before their parent.
                                      "rec W1b WM_ACTIVATE sent 0 0",
+                                     "rec W1b WM_KILLFOCUS sent 0 0",
                                      "rec W1b WM_DESTROY sent 0 0",
                                      "rec C1 WM_DESTROY sent 0 0",
                                      "rec C1 WM_NCDESTROY sent 0 0",
@@ -64,12 +65,17 @@ TEST_F(Windows, ZOrderKeepsTheTopmostBandInFront)
 TEST_F(Windows, FocusAndCaptureNotifyTheWindowsConcerned)
 {
     run("F.exe", "focus");
+    // Each window is activated first; its activation gives it the focus, so SetFocus returns
+    // the window itself as the previous focus.
     EXPECT_EQ(logOf("F.exe"), (Rows{
+                                   "rec F1 WM_ACTIVATE sent 1 0",
                                    "rec F1 WM_SETFOCUS sent 0 0",
-                                   "focus 1 now 1",
+                                   "focus 0 now 1",
+                                   "rec F1 WM_ACTIVATE sent 0 F2",
+                                   "rec F2 WM_ACTIVATE sent 1 F1",
                                    "rec F1 WM_KILLFOCUS sent F2 0",
                                    "rec F2 WM_SETFOCUS sent F1 0",
-                                   "refocus 1 now 1",
+                                   "refocus 0 now 1",
                                    "capture 1 now 1",
                                    "rec F1 WM_CAPTURECHANGED sent 0 0",
                                    "release 1 now 1",

@@ -137,7 +137,7 @@ TEST_F(UnitSetupTest, RecordsThePowerOnState)
     const PowerOnState& state = setup->powerOn();
     ASSERT_TRUE(state.clock);
     EXPECT_EQ(*state.clock, (LocalDateTime{2025, 12, 31, 23, 59, 30}));
-    EXPECT_EQ(state.rearCamera, 5);
+    EXPECT_EQ(state.rearCamera, 1);  // the status, whatever the detail
     EXPECT_EQ(state.bootVersion, 4u);
 }
 

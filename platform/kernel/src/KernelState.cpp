@@ -11,6 +11,7 @@
 #include "Scheduler.h"
 #include "TimerTable.h"
 #include "WindowManager.h"
+#include "WindowQueries.h"
 #include "WindowTable.h"
 
 #include <protocol/RequestDecoder.h>
@@ -83,6 +84,7 @@ KernelState::KernelState(Kernel& facade, KernelConfig config)
     ProcessRequests::registerAll(*this);
     MessageRequests::registerAll(*this);
     m_windowManager->registerHandlers();
+    WindowQueries(*this).registerHandlers();
     setUpRuntimeDir();
 }
 

@@ -22,6 +22,7 @@ void sendMessage(KernelState& k, RequestContext& ctx, const p::SendMessageReques
     bool notify = r.mode == 1;
     SendChain chain;
     chain.timeoutMs = notify ? MessageRouter::kNoTimeout : r.timeout;
+    chain.smto = notify ? 0 : r.smto;
     if (r.copyData && (notify || r.message != WM_COPYDATA)) {
         chain.finish = [](SendChain& c) {
             c.error = kErrorMessageSyncOnly;
@@ -66,14 +67,39 @@ void postMessage(KernelState& k, RequestContext& ctx, const p::PostMessageReques
     ctx.reply(reply);
 }
 
+// The thread whose queue a window timer belongs to: the window's, which any thread of the
+// window's process may set and kill; 0 with the error for other windows.
+ThreadRecord* timerThread(KernelState& k, RequestContext& ctx, WindowHandle hwnd, std::uint32_t& error)
+{
+    if (hwnd == 0)
+        return &ctx.thread();
+    const WindowRecord* w = k.windows().get(hwnd);
+    ThreadRecord* owner = w ? k.thread(w->thread) : nullptr;
+    if (owner == nullptr || w->destroying)
+        error = ERROR_INVALID_WINDOW_HANDLE;
+    else if (w->process != ctx.processId())
+        error = ERROR_ACCESS_DENIED;
+    return error == 0 ? owner : nullptr;
+}
+
 void setTimer(KernelState& k, RequestContext& ctx, const p::SetTimerRequest& r)
 {
     p::SetTimerReply reply;
-    const WindowRecord* w = r.hwnd ? k.windows().get(r.hwnd) : nullptr;
-    if (r.hwnd != 0 && (w == nullptr || w->thread != ctx.threadId()))
-        reply.error = ERROR_INVALID_WINDOW_HANDLE;
-    else if ((reply.id = k.timers().set(ctx.thread(), r.hwnd, r.id, r.elapse, r.proc)) == 0)
-        reply.error = ERROR_NOT_ENOUGH_QUOTA;  // too many timers
+    if (ThreadRecord* owner = timerThread(k, ctx, r.hwnd, reply.error)) {
+        if ((reply.id = k.timers().set(*owner, r.hwnd, r.id, r.elapse, r.proc)) == 0)
+            reply.error = ERROR_NOT_ENOUGH_QUOTA;  // too many timers
+    }
+    ctx.reply(reply);
+}
+
+void killTimer(KernelState& k, RequestContext& ctx, const p::KillTimerRequest& r)
+{
+    p::KillTimerReply reply;
+    if (ThreadRecord* owner = timerThread(k, ctx, r.hwnd, reply.error)) {
+        reply.ok = k.timers().kill(*owner, r.hwnd, r.id);
+        if (!reply.ok)
+            reply.error = ERROR_INVALID_PARAMETER;
+    }
     ctx.reply(reply);
 }
 
@@ -96,13 +122,7 @@ void MessageRequests::registerAll(KernelState& k)
     k.on<p::SendMessageRequest>([&k](RequestContext& c, const p::SendMessageRequest& r) { sendMessage(k, c, r); });
     k.on<p::PumpRequest>([&k](RequestContext& c, const p::PumpRequest& r) { k.router().pump(c.thread(), r); });
     k.on<p::SetTimerRequest>([&k](RequestContext& c, const p::SetTimerRequest& r) { setTimer(k, c, r); });
-    k.on<p::KillTimerRequest>([&k](RequestContext& c, const p::KillTimerRequest& r) {
-        p::KillTimerReply reply;
-        reply.ok = k.timers().kill(c.thread(), r.hwnd, r.id);
-        if (!reply.ok)
-            reply.error = ERROR_INVALID_PARAMETER;
-        c.reply(reply);
-    });
+    k.on<p::KillTimerRequest>([&k](RequestContext& c, const p::KillTimerRequest& r) { killTimer(k, c, r); });
 }
 
 }  // namespace unitkernel

@@ -125,15 +125,32 @@ std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateContinue(ThreadR
         t.sent.push_front(std::move(m));
         return deliverIncoming(t);
     }
+    if (c.state == ChainState::Waiting && (c.smto & SMTO_BLOCK))
+        return std::nullopt;  // SMTO_BLOCK: sent messages wait until this send is over
     if (!t.sent.empty())
         return deliverIncoming(t);
     return std::nullopt;
+}
+
+bool MessageRouter::filterWindowGone(const ThreadRecord& t) const
+{
+    if (t.filterHwnd == 0 || t.filterHwnd == ~0ull)
+        return false;
+    const WindowRecord* w = m_k.windows().get(t.filterHwnd);
+    return w == nullptr || w->destroying;
 }
 
 std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateQueue(ThreadRecord& t)
 {
     if (!t.sent.empty())
         return deliverIncoming(t);
+    if (filterWindowGone(t)) {
+        // A filter for a window that is gone could never match: the call fails at once.
+        p::Delivery d;
+        d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Empty);
+        d.error = ERROR_INVALID_WINDOW_HANDLE;
+        return frame(t, d);
+    }
     bool remove = t.filterRemove && t.pumpMode != static_cast<std::uint32_t>(p::PumpMode::Wait);
     p::Delivery d;
     d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Message);
@@ -319,7 +336,7 @@ void MessageRouter::advance(std::uint64_t chainId)
     SendChain& c = it->second;
     while (c.next < c.steps.size()) {
         ChainStep& s = c.steps[c.next];
-        if (s.before && !s.before()) {
+        if (s.before && !s.before(s)) {
             ++c.next;
             continue;
         }
@@ -334,13 +351,14 @@ void MessageRouter::advance(std::uint64_t chainId)
             m_k.scheduler().makeReady(*r);
             return;
         }
+        bool waits = s.wait && !s.queuedForOthers;
         SentMessage m;
         m.id = m_k.nextSerial();
         m.hwnd = s.hwnd;
         m.message = s.message;
         m.wParam = s.wParam;
         m.lParam = s.lParam;
-        m.notify = !s.wait;
+        m.notify = !waits;
         m.system = s.system;
         m.copyData = s.copyData;
         m.dwData = s.dwData;
@@ -348,7 +366,7 @@ void MessageRouter::advance(std::uint64_t chainId)
         m.senderExe = c.senderExe;
         m.targetLabel = m_k.windows().label(s.hwnd);
         m.sentAt = m_k.now();
-        if (!s.wait) {
+        if (!waits) {
             if (enqueueSent(*r, m) && !s.system)
                 m_k.trace("notify " + c.senderExe + " -> " + m.targetLabel + " " +
                           messageTail(m_k.names().nameOf(s.message), s.wParam, s.lParam));
@@ -358,6 +376,14 @@ void MessageRouter::advance(std::uint64_t chainId)
         m.chain = c.id;
         m.step = c.next;
         std::uint64_t sentId = m.id;
+        bool hungAbort = (c.smto & SMTO_ABORTIFHUNG) && r->hungReported;
+        // A timeout of 0 expires before anyone could take the message: it is never queued.
+        if (hungAbort || c.timeoutMs == 0) {
+            c.error = ERROR_TIMEOUT;
+            c.lastResult = 0;
+            ++c.next;
+            continue;
+        }
         if (!enqueueSent(*r, std::move(m))) {
             c.error = kErrorNotEnoughQuota;
             ++c.next;
@@ -365,20 +391,9 @@ void MessageRouter::advance(std::uint64_t chainId)
         }
         c.state = ChainState::Waiting;
         c.waitingFor = sentId;
-        if (c.timeoutMs != kNoTimeout) {
-            c.timeoutEvent = m_k.due().schedule(m_k.now() + c.timeoutMs, [this, chainId, sentId] {
-                auto ct = m_k.chains().find(chainId);
-                if (ct == m_k.chains().end() || ct->second.waitingFor != sentId ||
-                    ct->second.state != ChainState::Waiting)
-                    return;
-                ct->second.timeoutEvent = 0;
-                ct->second.error = ERROR_TIMEOUT;
-                ct->second.lastResult = 0;
-                ++ct->second.next;
-                ct->second.state = ChainState::Advancing;
-                advance(chainId);
-            });
-        }
+        c.waitingThread = r->id;
+        if (c.timeoutMs != kNoTimeout)
+            armTimeout(c);
         return;
     }
     c.state = ChainState::Done;
@@ -392,6 +407,48 @@ void MessageRouter::advance(std::uint64_t chainId)
     }
     if (ThreadRecord* s = m_k.thread(c.sender))
         m_k.scheduler().makeReady(*s);
+}
+
+void MessageRouter::armTimeout(SendChain& c)
+{
+    std::uint64_t chainId = c.id;
+    std::uint64_t sentId = c.waitingFor;
+    c.timeoutEvent = m_k.due().schedule(m_k.now() + c.timeoutMs, [this, chainId, sentId] {
+        auto ct = m_k.chains().find(chainId);
+        if (ct == m_k.chains().end() || ct->second.waitingFor != sentId || ct->second.state != ChainState::Waiting)
+            return;
+        SendChain& chain = ct->second;
+        chain.timeoutEvent = 0;
+        const ThreadRecord* r = m_k.thread(chain.waitingThread);
+        if ((chain.smto & SMTO_NOTIMEOUTIFNOTHUNG) && r != nullptr && !r->hungReported) {
+            armTimeout(chain);  // the receiver still answers: go on waiting
+            return;
+        }
+        giveUpStep(chain);
+    });
+}
+
+void MessageRouter::giveUpStep(SendChain& c)
+{
+    if (c.timeoutEvent) {
+        m_k.due().cancel(c.timeoutEvent);
+        c.timeoutEvent = 0;
+    }
+    // A message the receiver has not taken yet is withdrawn: it is never delivered later. One
+    // it is handling completes there, and its answer is dropped. The window manager's own
+    // notifications are still delivered late.
+    ThreadRecord* r = c.steps[c.next].system ? nullptr : m_k.thread(c.waitingThread);
+    if (r != nullptr) {
+        auto& queue = r->sent;
+        std::uint64_t id = c.waitingFor;
+        queue.erase(std::remove_if(queue.begin(), queue.end(), [id](const SentMessage& m) { return m.id == id; }),
+                    queue.end());
+    }
+    c.error = ERROR_TIMEOUT;
+    c.lastResult = 0;
+    ++c.next;
+    c.state = ChainState::Advancing;
+    advance(c.id);
 }
 
 void MessageRouter::runChain(ThreadRecord& t, SendChain chain)
@@ -448,15 +505,7 @@ void MessageRouter::giveUpHung(std::uint64_t chainId)
     m_k.log("kernel", "the send of " + c.senderExe + " to " + m_k.windows().label(s.hwnd) + " " +
                           m_k.names().nameOf(s.message) + " gives up: " + p->exe + " pid=" + std::to_string(p->id) +
                           " is not answering");
-    if (c.timeoutEvent) {
-        m_k.due().cancel(c.timeoutEvent);
-        c.timeoutEvent = 0;
-    }
-    c.error = ERROR_TIMEOUT;
-    c.lastResult = 0;
-    ++c.next;
-    c.state = ChainState::Advancing;
-    advance(chainId);
+    giveUpStep(c);
 }
 
 void MessageRouter::notifySystem(WindowHandle hwnd, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
@@ -567,9 +616,16 @@ void MessageRouter::windowDestroyed(WindowHandle hwnd)
     m_k.timers().windowDestroyed(hwnd);
     for (auto& [id, t] : m_k.threads()) {
         auto& posted = t->posted;
+        // A WM_QUIT posted to the window is meant for its thread: it stays, as a thread message.
+        for (PostedMessage& m : posted) {
+            if (m.hwnd == hwnd && m.message == WM_QUIT)
+                m.hwnd = 0;
+        }
         posted.erase(std::remove_if(posted.begin(), posted.end(),
                                     [hwnd](const PostedMessage& m) { return m.hwnd == hwnd; }),
                      posted.end());
+        if (t->state == ThreadState::Blocked && t->wait == WaitKind::Pump && t->filterHwnd == hwnd)
+            m_k.scheduler().makeReady(*t);  // its filter can no longer match: the call fails
         std::vector<SentMessage> dropped;
         for (auto it = t->sent.begin(); it != t->sent.end();) {
             if (it->hwnd == hwnd) {

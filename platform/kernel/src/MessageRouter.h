@@ -71,6 +71,10 @@ public:
 
 private:
     void advance(std::uint64_t chainId);
+    // The step the chain waits for gives up after its timeout (SendMessageTimeout).
+    void armTimeout(SendChain& c);
+    // The step being waited for fails with ERROR_TIMEOUT; the chain goes on with the next.
+    void giveUpStep(SendChain& c);
     std::vector<std::uint8_t> deliverIncoming(ThreadRecord& t);
     bool completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result);
     void answer(const SentMessage& m, std::int64_t result);
@@ -80,6 +84,8 @@ private:
     void traceAnswered(const SentMessage& m, std::int64_t result);
     std::optional<std::vector<std::uint8_t>> evaluateContinue(ThreadRecord& t);
     std::optional<std::vector<std::uint8_t>> evaluateQueue(ThreadRecord& t);
+    // GetMessage/PeekMessage filter for a window that does not exist (any more).
+    bool filterWindowGone(const ThreadRecord& t) const;
     std::vector<std::uint8_t> frame(ThreadRecord& t, const protocol::Delivery& d) const;
 
     KernelState& m_k;

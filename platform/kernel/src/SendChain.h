@@ -20,12 +20,15 @@ struct ChainStep {
     std::int64_t lParam = 0;
     bool wait = true;     // false: queued for other threads without waiting (notify)
     bool system = false;  // from the window manager; not traced
+    // Activation and focus: a thread other than the sender gets it queued, when it next takes
+    // messages, and nobody waits for it (the sender's own windows still get it at once).
+    bool queuedForOthers = false;
     bool copyData = false;
     std::uint64_t dwData = 0;
     std::shared_ptr<const std::vector<std::uint8_t>> data;
-    // Run just before this step is delivered (e.g. removing a window after its WM_NCDESTROY
-    // step was the last). Return false to skip the step.
-    std::function<bool()> before;
+    // Run just before this step is delivered; it may fill in the step from the state at that
+    // moment (the focus change of SetFocus after an activation). Return false to skip it.
+    std::function<bool(ChainStep&)> before;
 };
 
 enum class ChainState {
@@ -46,8 +49,13 @@ struct SendChain {
     std::int64_t lastResult = 0;
     std::uint32_t error = 0;
     std::uint32_t timeoutMs = 0xFFFFFFFFu;
+    // SendMessageTimeout's flags: SMTO_BLOCK (the sender handles no sent message while it
+    // waits), SMTO_ABORTIFHUNG (a receiver that does not answer fails the step at once),
+    // SMTO_NOTIMEOUTIFNOTHUNG (the timeout counts only while the receiver does not answer).
+    std::uint32_t smto = 0;
     std::uint64_t timeoutEvent = 0;
     std::uint64_t waitingFor = 0;  // id of the sent message being waited for
+    ThreadId waitingThread = 0;    // and the thread it was queued for
     // Computes the call's result when all steps are done (default: the last step's result).
     std::function<std::int64_t(SendChain&)> finish;
     // Host chains: called with the result.

@@ -62,6 +62,7 @@ std::uint64_t TimerTable::set(ThreadRecord& t, WindowHandle hwnd, std::uint64_t 
     timer.proc = proc;
     timer.seq = ++m_seq;
     timer.pending = false;
+    timer.shown = false;
     arm(timer, m_k.now() + elapse);
     return id;
 }
@@ -122,21 +123,34 @@ std::optional<PostedMessage> TimerTable::next(ThreadRecord& t, WindowHandle filt
         Timer& timer = it->second;
         if (!timer.pending || !m_k.router().hwndMatches(filterHwnd, timer.hwnd))
             continue;
-        if (best == nullptr || timer.pendingSince < best->pendingSince ||
-            (timer.pendingSince == best->pendingSince && timer.seq < best->seq))
+        if (best == nullptr || before(timer, *best))
             best = &timer;
     }
     if (best == nullptr)
         return std::nullopt;
-    if (remove)
-        best->pending = false;
     PostedMessage m;
     m.hwnd = best->hwnd;
     m.message = WM_TIMER;
     m.wParam = best->id;
     m.lParam = static_cast<std::int64_t>(best->proc);
-    m.time = m_k.tick();
+    m.time = best->shown ? best->shownTime : m_k.tick();
+    if (remove) {
+        best->pending = false;
+        best->shown = false;
+    } else if (!best->shown) {
+        best->shown = true;
+        best->shownTime = m.time;
+    }
     return m;
+}
+
+bool TimerTable::before(const Timer& a, const Timer& b)
+{
+    if (a.shown != b.shown)
+        return a.shown;
+    if (a.pendingSince != b.pendingSince)
+        return a.pendingSince < b.pendingSince;
+    return a.seq < b.seq;
 }
 
 }  // namespace unitkernel

@@ -38,6 +38,10 @@ private:
         std::uint64_t seq = 0;
         bool pending = false;
         std::uint64_t pendingSince = 0;
+        // PeekMessage(PM_NOREMOVE) showed its WM_TIMER: that message, with the time it showed,
+        // comes before the other timers until it is taken.
+        bool shown = false;
+        std::uint32_t shownTime = 0;
         std::uint64_t dueEvent = 0;
     };
     using Key = std::tuple<ThreadId, WindowHandle, std::uint64_t>;
@@ -45,6 +49,7 @@ private:
     void arm(Timer& timer, std::uint64_t at);
     void fire(const Key& key, std::uint64_t due);
     void erase(std::map<Key, Timer>::iterator it);
+    static bool before(const Timer& a, const Timer& b);
 
     KernelState& m_k;
     std::map<Key, Timer> m_timers;

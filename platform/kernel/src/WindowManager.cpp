@@ -9,6 +9,7 @@
 #include <ce/winuser.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace unitkernel {
 
@@ -71,6 +72,25 @@ WindowHandle WindowManager::nextActivatable(const std::vector<WindowHandle>& exc
     return 0;
 }
 
+ChainStep WindowManager::activationStep(WindowHandle h, std::uint32_t message, std::uint64_t wParam,
+                                        std::int64_t lParam)
+{
+    ChainStep s = systemStep(h, message, wParam, lParam);
+    s.queuedForOthers = true;
+    return s;
+}
+
+void WindowManager::dropFocus(ThreadId thread, WindowHandle next, std::vector<ChainStep>& steps)
+{
+    ThreadRecord* t = m_k.thread(thread);
+    if (t == nullptr || t->focus == 0 || t->focus == next)
+        return;
+    WindowHandle old = t->focus;
+    t->focus = next;
+    if (m_k.windows().get(old) != nullptr)
+        steps.push_back(activationStep(old, WM_KILLFOCUS, next, 0));
+}
+
 void WindowManager::activate(WindowHandle top, std::vector<ChainStep>& steps, bool raise)
 {
     WindowHandle old = m_foreground;
@@ -81,18 +101,25 @@ void WindowManager::activate(WindowHandle top, std::vector<ChainStep>& steps, bo
     m_foreground = top;
     if (top != 0)
         m_k.trace("foreground " + m_k.windows().label(top));
-    if (old != 0 && m_k.windows().get(old))
-        steps.push_back(systemStep(old, WM_ACTIVATE, WA_INACTIVE, static_cast<std::int64_t>(top)));
-    if (top != 0)
-        steps.push_back(systemStep(top, WM_ACTIVATE, WA_ACTIVE, static_cast<std::int64_t>(old)));
+    const WindowRecord* losing = m_k.windows().get(old);
+    const WindowRecord* gaining = m_k.windows().get(top);
+    // Neither side waits for the other: a thread gets its part when it next takes messages.
+    if (losing != nullptr) {
+        steps.push_back(activationStep(old, WM_ACTIVATE, WA_INACTIVE, static_cast<std::int64_t>(top)));
+        // A thread that no longer has the active window has no focus either.
+        if (gaining == nullptr || gaining->thread != losing->thread)
+            dropFocus(losing->thread, 0, steps);
+    }
+    if (gaining != nullptr)
+        steps.push_back(activationStep(top, WM_ACTIVATE, WA_ACTIVE, static_cast<std::int64_t>(old)));
 }
 
 void WindowManager::activateRequest(ThreadRecord& t, WindowHandle h, bool activeOnly)
 {
     WindowHandle top = m_k.windows().topLevelOf(h);
     WindowRecord* w = m_k.windows().get(top);
-    if (w == nullptr || (activeOnly && w->thread != t.id)) {
-        runSteps(t, {}, 0, ERROR_INVALID_WINDOW_HANDLE);
+    if (w == nullptr || w->destroying || (activeOnly && w->thread != t.id)) {
+        runSteps(t, {}, 0, w && !w->destroying ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
         return;
     }
     WindowHandle old = m_foreground;
@@ -124,7 +151,8 @@ bool WindowManager::show(WindowRecord& w, int command, std::vector<ChainStep>& s
     if (was != visible)
         steps.push_back(systemStep(w.handle, WM_SHOWWINDOW, visible ? 1 : 0, 0));
     setVisible(w, visible);
-    if (!visible) {
+    if (!visible && was) {
+        moveFocusOut(m_k.windows().subtree(w.handle), w.handle, steps);
         if (m_foreground == w.handle) {
             WindowHandle next = nextActivatable({w.handle});
             activate(next, steps);
@@ -206,6 +234,43 @@ void WindowManager::create(ThreadRecord& t, const p::CreateWindowRequest& r)
     t.pendingReply = p::encodeFrame(reply);
 }
 
+void WindowManager::collectDestroyed(WindowHandle h, ThreadId thread, std::vector<std::vector<WindowHandle>>& groups)
+{
+    std::vector<WindowHandle> tree = m_k.windows().subtree(h);
+    for (WindowHandle x : tree) {
+        for (WindowHandle o : m_k.windows().ownedBy(x)) {
+            WindowRecord* owned = m_k.windows().get(o);
+            bool taken = std::any_of(groups.begin(), groups.end(), [o](const auto& g) { return contains(g, o); });
+            if (owned->destroying || taken)
+                continue;
+            if (owned->thread != thread)
+                owned->owner = 0;  // another thread's window is not ours to destroy: it loses its owner
+            else
+                collectDestroyed(o, thread, groups);
+        }
+    }
+    groups.push_back(std::move(tree));
+}
+
+void WindowManager::moveFocusOut(const std::vector<WindowHandle>& gone, WindowHandle root, std::vector<ChainStep>& steps)
+{
+    const WindowRecord* r = m_k.windows().get(root);
+    WindowHandle parent = r != nullptr && r->isChild() && !contains(gone, r->parent) ? r->parent : 0;
+    bool activationMoves = contains(gone, m_foreground);
+    for (auto& [id, t] : m_k.threads()) {
+        WindowHandle old = t->focus;
+        if (old == 0 || !contains(gone, old))
+            continue;
+        // Focus inside the active window goes with the activation; elsewhere to the parent of
+        // what goes, or to none.
+        if (parent == 0 && activationMoves && m_k.windows().topLevelOf(old) == m_foreground)
+            continue;
+        dropFocus(id, parent, steps);
+        if (parent != 0)
+            steps.push_back(activationStep(parent, WM_SETFOCUS, old, 0));
+    }
+}
+
 void WindowManager::destroy(ThreadRecord& t, WindowHandle h)
 {
     WindowRecord* w = m_k.windows().get(h);
@@ -217,25 +282,35 @@ void WindowManager::destroy(ThreadRecord& t, WindowHandle h)
         runSteps(t, {}, 0, ERROR_ACCESS_DENIED);
         return;
     }
-    std::vector<WindowHandle> list = m_k.windows().subtree(h);
-    std::vector<ChainStep> steps;
+    // Owned windows go first, each with its children; then the window with its children.
+    std::vector<std::vector<WindowHandle>> groups;
+    collectDestroyed(h, t.id, groups);
+    std::vector<WindowHandle> list;
+    for (const auto& g : groups)
+        list.insert(list.end(), g.begin(), g.end());
     for (WindowHandle x : list) {
         WindowRecord* r = m_k.windows().get(x);
         r->destroying = true;
+        if (!r->isChild())
+            r->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
         m_k.timers().windowDestroyed(x);
     }
-    w->style &= ~static_cast<std::uint32_t>(WS_VISIBLE);
     m_k.windows().shapeChanged();
+    std::vector<ChainStep> steps;
+    moveFocusOut(list, h, steps);
     if (contains(list, m_foreground))
         activate(nextActivatable(list), steps);
     if (contains(list, m_capture)) {
         steps.push_back(systemStep(m_capture, WM_CAPTURECHANGED, 0, 0));
         m_capture = 0;
     }
-    for (WindowHandle x : list)
-        steps.push_back(systemStep(x, WM_DESTROY, 0, 0));
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        steps.push_back(systemStep(*it, WM_NCDESTROY, 0, 0));
+    // Each window's WM_DESTROY before its children's, its WM_NCDESTROY after theirs.
+    for (const auto& g : groups) {
+        for (WindowHandle x : g)
+            steps.push_back(systemStep(x, WM_DESTROY, 0, 0));
+        for (auto it = g.rbegin(); it != g.rend(); ++it)
+            steps.push_back(systemStep(*it, WM_NCDESTROY, 0, 0));
+    }
     SendChain chain;
     chain.steps = std::move(steps);
     chain.timeoutMs = MessageRouter::kSystemTimeoutMs;
@@ -266,6 +341,11 @@ void WindowManager::removeWindows(const std::vector<WindowHandle>& list, bool mo
     }
     if (contains(list, m_capture))
         m_capture = 0;
+    for (WindowHandle top : m_k.windows().topLevel()) {
+        WindowRecord* w = m_k.windows().get(top);
+        if (w != nullptr && contains(list, w->owner))
+            w->owner = 0;
+    }
     for (auto& [id, t] : m_k.threads()) {
         if (contains(list, t->focus))
             t->focus = 0;
@@ -323,134 +403,6 @@ void WindowManager::destroyThreadWindows(ThreadRecord& t)
     removeWindows(list, true);
 }
 
-// ---- queries ----
-
-void WindowManager::info(ThreadRecord& t, WindowHandle h)
-{
-    p::WindowInfoReply reply;
-    if (h == kDesktop) {
-        reply.exists = true;
-        reply.visible = true;
-        reply.style = WS_VISIBLE;
-        reply.right = m_k.config().screenWidth;
-        reply.bottom = m_k.config().screenHeight;
-        reply.className = "#32769";
-    } else if (const WindowRecord* w = m_k.windows().get(h)) {
-        reply.exists = true;
-        reply.parent = w->parent ? w->parent : w->owner;
-        reply.processId = w->process;
-        reply.threadId = w->thread;
-        reply.style = w->style;
-        reply.exStyle = w->exStyle;
-        reply.id = w->id;
-        reply.left = w->rect.left;
-        reply.top = w->rect.top;
-        reply.right = w->rect.right;
-        reply.bottom = w->rect.bottom;
-        reply.visible = m_k.windows().isVisible(*w);
-        reply.className = w->className;
-        reply.title = w->title;
-    } else {
-        reply.error = ERROR_INVALID_WINDOW_HANDLE;
-    }
-    t.pendingReply = p::encodeFrame(reply);
-}
-
-void WindowManager::related(ThreadRecord& t, WindowHandle h, std::uint32_t relation)
-{
-    p::RelatedWindowReply reply;
-    const WindowTable& table = m_k.windows();
-    const WindowRecord* w = table.get(h);
-    if (relation <= GW_CHILD && w == nullptr) {
-        reply.error = ERROR_INVALID_WINDOW_HANDLE;
-    } else if (relation <= GW_HWNDPREV) {
-        std::vector<WindowHandle> list = table.siblingsOf(*w);
-        auto it = std::find(list.begin(), list.end(), h);
-        if (relation == GW_HWNDFIRST)
-            reply.hwnd = list.empty() ? 0 : list.front();
-        else if (relation == GW_HWNDLAST)
-            reply.hwnd = list.empty() ? 0 : list.back();
-        else if (relation == GW_HWNDNEXT)
-            reply.hwnd = (it != list.end() && it + 1 != list.end()) ? *(it + 1) : 0;
-        else
-            reply.hwnd = (it != list.end() && it != list.begin()) ? *(it - 1) : 0;
-    } else if (relation == GW_OWNER) {
-        reply.hwnd = w->owner;
-    } else if (relation == GW_CHILD) {
-        reply.hwnd = w->children.empty() ? 0 : w->children.front();
-    } else if (relation == 6) {
-        reply.hwnd = m_foreground;
-    } else if (relation == 7) {
-        const WindowRecord* fg = table.get(m_foreground);
-        reply.hwnd = fg && fg->thread == t.id ? m_foreground : 0;
-    } else if (relation == 8) {
-        reply.hwnd = t.focus;
-    } else if (relation == 9) {
-        reply.hwnd = m_capture;
-    } else {
-        reply.hwnd = kDesktop;
-    }
-    t.pendingReply = p::encodeFrame(reply);
-}
-
-// ---- changes ----
-
-void WindowManager::setText(WindowHandle h, const std::string& text, p::SetWindowTextReply& reply)
-{
-    WindowRecord* w = m_k.windows().get(h);
-    if (w == nullptr) {
-        reply.error = ERROR_INVALID_WINDOW_HANDLE;
-        return;
-    }
-    reply.ok = true;
-    if (w->title == text)
-        return;
-    std::string old = w->title;
-    w->title = text;
-    m_k.trace("title " + TraceLog::quote(old) + " -> " + TraceLog::quote(text));
-}
-
-void WindowManager::setLong(const p::SetWindowLongRequest& r, p::SetWindowLongReply& reply)
-{
-    WindowRecord* w = m_k.windows().get(r.hwnd);
-    if (w == nullptr) {
-        reply.error = ERROR_INVALID_WINDOW_HANDLE;
-        return;
-    }
-    auto value = static_cast<std::uint32_t>(r.value);
-    reply.ok = true;
-    if (r.index == GWL_STYLE) {
-        reply.previous = static_cast<std::int32_t>(w->style);
-        bool wasVisible = (w->style & WS_VISIBLE) != 0;
-        bool wasDisabled = (w->style & WS_DISABLED) != 0;
-        w->style = value;
-        m_k.windows().shapeChanged();
-        bool visible = (value & WS_VISIBLE) != 0;
-        bool disabled = (value & WS_DISABLED) != 0;
-        if (wasVisible != visible)
-            m_k.trace(std::string(visible ? "show " : "hide ") + m_k.windows().label(w->handle));
-        if (wasDisabled != disabled)
-            m_k.trace(std::string(disabled ? "disable " : "enable ") + m_k.windows().label(w->handle));
-    } else if (r.index == GWL_EXSTYLE) {
-        reply.previous = static_cast<std::int32_t>(w->exStyle);
-        bool topmost = (value & WS_EX_TOPMOST) != 0;
-        bool wasTopmost = (w->exStyle & WS_EX_TOPMOST) != 0;
-        w->exStyle = value & ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
-        if (w->isChild())
-            return;
-        if (topmost != wasTopmost)
-            m_k.windows().setTopmost(w->handle, topmost);
-        else if (topmost)
-            w->exStyle |= WS_EX_TOPMOST;
-    } else if (r.index == GWL_ID) {
-        reply.previous = static_cast<std::int64_t>(w->id);
-        w->id = static_cast<std::uint64_t>(r.value);
-    } else {
-        reply.ok = false;
-        reply.error = ERROR_INVALID_PARAMETER;
-    }
-}
-
 void WindowManager::setPos(ThreadRecord& t, const p::SetWindowPosRequest& r)
 {
     WindowRecord* w = m_k.windows().get(r.hwnd);
@@ -498,8 +450,9 @@ void WindowManager::setPos(ThreadRecord& t, const p::SetWindowPosRequest& r)
     }
     if (r.flags & SWP_SHOWWINDOW)
         setVisible(*w, true);
-    if (r.flags & SWP_HIDEWINDOW) {
+    if ((r.flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
         setVisible(*w, false);
+        moveFocusOut(m_k.windows().subtree(h), h, steps);
         if (m_foreground == h)
             activate(nextActivatable({h}), steps);
     }
@@ -512,20 +465,45 @@ void WindowManager::setPos(ThreadRecord& t, const p::SetWindowPosRequest& r)
 void WindowManager::setFocus(ThreadRecord& t, WindowHandle h)
 {
     WindowRecord* w = h ? m_k.windows().get(h) : nullptr;
-    if (h != 0 && (w == nullptr || w->thread != t.id)) {
-        runSteps(t, {}, 0, w ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+    if (h != 0 && (w == nullptr || w->destroying || w->thread != t.id)) {
+        runSteps(t, {}, 0, w && !w->destroying ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
         return;
     }
-    WindowHandle old = t.focus;
     std::vector<ChainStep> steps;
-    if (old != h) {
-        t.focus = h;
-        if (old != 0 && m_k.windows().get(old))
-            steps.push_back(systemStep(old, WM_KILLFOCUS, h, 0));
-        if (h != 0)
-            steps.push_back(systemStep(h, WM_SETFOCUS, old, 0));
-    }
-    runSteps(t, std::move(steps), static_cast<std::int64_t>(old));
+    // A window of an inactive top-level window: that one is activated first. Its WM_ACTIVATE
+    // may set the focus itself, so the focus change is worked out when its turn comes.
+    WindowHandle top = h ? m_k.windows().topLevelOf(h) : 0;
+    if (top != 0 && top != m_foreground)
+        activate(top, steps);
+    struct Change {
+        WindowHandle old = 0;
+        bool changed = false;
+    };
+    auto change = std::make_shared<Change>();
+    ThreadId id = t.id;
+    ChainStep kill = systemStep(0, WM_KILLFOCUS, h, 0);
+    kill.before = [this, id, h, change](ChainStep& s) {
+        ThreadRecord* r = m_k.thread(id);
+        change->old = r ? r->focus : 0;
+        change->changed = r != nullptr && change->old != h;
+        if (!change->changed)
+            return false;
+        r->focus = h;
+        s.hwnd = change->old;
+        return change->old != 0 && m_k.windows().get(change->old) != nullptr;
+    };
+    ChainStep set = systemStep(h, WM_SETFOCUS, 0, 0);
+    set.before = [h, change](ChainStep& s) {
+        s.wParam = change->old;
+        return change->changed && h != 0;
+    };
+    steps.push_back(std::move(kill));
+    steps.push_back(std::move(set));
+    SendChain chain;
+    chain.steps = std::move(steps);
+    chain.timeoutMs = MessageRouter::kSystemTimeoutMs;
+    chain.finish = [change](SendChain&) { return static_cast<std::int64_t>(change->old); };
+    m_k.router().runChain(t, std::move(chain));
 }
 
 void WindowManager::setCapture(ThreadRecord& t, WindowHandle h, bool release)
@@ -554,34 +532,6 @@ void WindowManager::registerHandlers()
     k.on<p::CreateWindowRequest>([this](RequestContext& c, const p::CreateWindowRequest& r) { create(c.thread(), r); });
     k.on<p::DestroyWindowRequest>(
         [this](RequestContext& c, const p::DestroyWindowRequest& r) { destroy(c.thread(), r.hwnd); });
-    k.on<p::WindowInfoRequest>([this](RequestContext& c, const p::WindowInfoRequest& r) { info(c.thread(), r.hwnd); });
-    k.on<p::RelatedWindowRequest>(
-        [this](RequestContext& c, const p::RelatedWindowRequest& r) { related(c.thread(), r.hwnd, r.relation); });
-    k.on<p::FindWindowRequest>([&k](RequestContext& c, const p::FindWindowRequest& r) {
-        p::FindWindowReply reply;
-        reply.hwnd = k.windows().find(r.hasClass ? &r.className : nullptr, r.hasTitle ? &r.title : nullptr);
-        if (reply.hwnd == 0)
-            reply.error = ERROR_FILE_NOT_FOUND;
-        c.reply(reply);
-    });
-    k.on<p::EnumWindowsRequest>([&k](RequestContext& c, const p::EnumWindowsRequest&) {
-        p::EnumWindowsReply reply;
-        for (WindowHandle h : k.windows().topLevel()) {
-            if (!k.windows().get(h)->destroying)
-                reply.hwnds.push_back(h);
-        }
-        c.reply(reply);
-    });
-    k.on<p::SetWindowTextRequest>([this](RequestContext& c, const p::SetWindowTextRequest& r) {
-        p::SetWindowTextReply reply;
-        setText(r.hwnd, r.text, reply);
-        c.reply(reply);
-    });
-    k.on<p::SetWindowLongRequest>([this](RequestContext& c, const p::SetWindowLongRequest& r) {
-        p::SetWindowLongReply reply;
-        setLong(r, reply);
-        c.reply(reply);
-    });
     k.on<p::SetWindowPosRequest>([this](RequestContext& c, const p::SetWindowPosRequest& r) { setPos(c.thread(), r); });
     k.on<p::ShowWindowRequest>([this, &k](RequestContext& c, const p::ShowWindowRequest& r) {
         WindowRecord* w = k.windows().get(r.hwnd);
@@ -608,11 +558,6 @@ void WindowManager::registerHandlers()
     k.on<p::SetFocusRequest>([this](RequestContext& c, const p::SetFocusRequest& r) { setFocus(c.thread(), r.hwnd); });
     k.on<p::CaptureRequest>(
         [this](RequestContext& c, const p::CaptureRequest& r) { setCapture(c.thread(), r.hwnd, r.op == 1); });
-    k.on<p::WindowFromPointRequest>([&k](RequestContext& c, const p::WindowFromPointRequest& r) {
-        p::WindowFromPointReply reply;
-        reply.hwnd = k.windows().fromPoint(r.x, r.y);
-        c.reply(reply);
-    });
 }
 
 }  // namespace unitkernel

@@ -41,10 +41,6 @@ public:
 private:
     void create(ThreadRecord& t, const protocol::CreateWindowRequest& r);
     void destroy(ThreadRecord& t, WindowHandle h);
-    void info(ThreadRecord& t, WindowHandle h);
-    void related(ThreadRecord& t, WindowHandle h, std::uint32_t relation);
-    void setText(WindowHandle h, const std::string& text, protocol::SetWindowTextReply& reply);
-    void setLong(const protocol::SetWindowLongRequest& r, protocol::SetWindowLongReply& reply);
     void setPos(ThreadRecord& t, const protocol::SetWindowPosRequest& r);
     void setFocus(ThreadRecord& t, WindowHandle h);
     void setCapture(ThreadRecord& t, WindowHandle h, bool release);
@@ -53,10 +49,21 @@ private:
     // The window that takes over activation when `leaving` (and `excluded`) go away.
     WindowHandle nextActivatable(const std::vector<WindowHandle>& excluded) const;
     void setVisible(WindowRecord& w, bool visible);
+    // The windows DestroyWindow(h) takes, a group per window with its children (parents first):
+    // the windows owned by any of them come before their owner. Another thread's owned
+    // windows are not destroyed; they lose their owner.
+    void collectDestroyed(WindowHandle h, ThreadId thread, std::vector<std::vector<WindowHandle>>& groups);
+    // The windows in `gone` are hidden or destroyed (`root` at their top): a focus among them
+    // moves to root's parent, or to none; the activation, when it moves, takes care of its own.
+    void moveFocusOut(const std::vector<WindowHandle>& gone, WindowHandle root, std::vector<ChainStep>& steps);
     // Removes windows silently (pre-order list), moving activation if needed.
     void removeWindows(const std::vector<WindowHandle>& list, bool moveActivation);
     void runSteps(ThreadRecord& t, std::vector<ChainStep> steps, std::int64_t result, std::uint32_t error = 0);
     static ChainStep systemStep(WindowHandle h, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+    // An activation or focus message: queued for another thread, nobody waits for it.
+    static ChainStep activationStep(WindowHandle h, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
+    // The thread's focus moves to `next` (0: none); its old focus window is told.
+    void dropFocus(ThreadId thread, WindowHandle next, std::vector<ChainStep>& steps);
 
     KernelState& m_k;
     WindowHandle m_foreground = 0;

@@ -131,6 +131,17 @@ std::vector<WindowHandle> WindowTable::subtree(WindowHandle h) const
     return out;
 }
 
+std::vector<WindowHandle> WindowTable::ownedBy(WindowHandle h) const
+{
+    std::vector<WindowHandle> out;
+    for (WindowHandle top : m_top) {
+        const WindowRecord* w = get(top);
+        if (w != nullptr && w->owner == h)
+            out.push_back(top);
+    }
+    return out;
+}
+
 std::vector<WindowHandle> WindowTable::siblingsOf(const WindowRecord& w) const
 {
     if (w.parent != 0) {

@@ -38,6 +38,8 @@ public:
     // The window and all its descendants, parents before children.
     std::vector<WindowHandle> subtree(WindowHandle h) const;
     std::vector<WindowHandle> siblingsOf(const WindowRecord& w) const;
+    // Top-level windows whose owner is h, in z-order.
+    std::vector<WindowHandle> ownedBy(WindowHandle h) const;
 
     // z-order
     void bringToTop(WindowHandle h);

@@ -156,7 +156,9 @@ LineResult UnitActions::act(const cmd::SystemPower& c) { return postToWardkeep(W
 LineResult UnitActions::act(const cmd::Camera& c)
 {
     // The state first: a program that asks GetRearCamStatus on the event must see the new one.
-    session_.devices().hardware().SetRearCamera(c.on ? static_cast<int>(c.detail) : 0);
+    // The status is 1 while the picture is up, whatever the detail; the detail goes only with
+    // the event's lParam.
+    session_.devices().hardware().SetRearCamera(c.on ? 1 : 0);
     session_.kernel().trace("unit camera " + (c.on ? "on " + std::to_string(c.detail) : std::string("off")));
     return broadcast(WM_AVINEVENT, c.on ? 1 : 0, c.detail);
 }

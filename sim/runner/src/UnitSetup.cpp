@@ -72,7 +72,7 @@ bool UnitSetup::apply(const ScenarioCommand& command, std::string& error)
         return true;
     }
     if (const auto* c = std::get_if<cmd::SetupCamera>(&command)) {
-        powerOn_.rearCamera = c->on ? c->detail : 0;
+        powerOn_.rearCamera = c->on ? 1 : 0;  // the status; a detail only goes with an event
         return true;
     }
     if (const auto* c = std::get_if<cmd::BootVersion>(&command)) {

@@ -81,6 +81,8 @@ int receiver(const Args& args)
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "visible")
             style = WS_VISIBLE;
+        else if (args[i] == "focus")
+            recordOnly(WM_SETFOCUS, WM_KILLFOCUS);
         else if (args[i] == "quiet")
             setQuiet(true);
         else if (args[i].rfind("mutex=", 0) == 0)
@@ -265,7 +267,10 @@ int runScenario(const std::string& name, const Args& args)
         {"exitcode", exitCode},       {"windowapi", windowApi},   {"zorder", zOrder},
         {"focus", focusCapture},      {"timerapi", timerApi},     {"misc", misc},
         {"slowsend", slowSend},       {"spin", spin},               {"threadwindows", threadWindows}, {"foreign", foreign},
-        {"sleeps", sleeps},           {"worker", worker},
+        {"sleeps", sleeps},           {"worker", worker},         {"handover", handOver},
+        {"retrieval", retrieval},     {"smtosend", smtoSend},
+        {"threadtimers", threadTimers}, {"destruction", destruction},
+        {"focusmoves", focusMoves},
     };
     for (const Entry& e : entries) {
         if (name == e.name)

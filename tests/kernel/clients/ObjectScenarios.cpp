@@ -283,7 +283,9 @@ int foreign(const Args& args)
     Say() << "destroy " << DestroyWindow(other) << " error " << GetLastError();
     Say() << "settext " << SetWindowText(other, "Renamed");
     Say() << "timer " << SetTimer(other, 1, 100, nullptr) << " error " << GetLastError();
+    Say() << "kill timer " << KillTimer(other, 1) << " error " << GetLastError();
     Say() << "focus " << (SetFocus(other) == nullptr) << " error " << GetLastError();
+    Say() << "active " << (SetActiveWindow(other) == nullptr) << " error " << GetLastError();
     DWORD pid = 0;
     Say() << "owner " << (GetWindowThreadProcessId(other, &pid) != GetCurrentThreadId()) << " "
           << (pid != GetCurrentProcessId());

@@ -1,6 +1,8 @@
 #include "Recorder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace testclient {
 
@@ -10,6 +12,7 @@ const MSG* g_dispatching = nullptr;
 UINT g_first = WM_USER;
 UINT g_last = 0xFFFF;
 bool g_quiet = false;
+std::vector<UINT> g_also;
 
 // Besides the range, the messages the scenarios look at.
 bool recorded(UINT message)
@@ -17,6 +20,8 @@ bool recorded(UINT message)
     if (g_quiet)
         return false;
     if (message >= g_first && message <= g_last)
+        return true;
+    if (std::find(g_also.begin(), g_also.end(), message) != g_also.end())
         return true;
     switch (message) {
     case WM_TIMER:
@@ -38,6 +43,8 @@ std::string titleOf(HWND hwnd)
 {
     char buf[256] = {};
     GetWindowText(hwnd, buf, sizeof buf);
+    if (buf[0] == '\0' && !IsWindow(hwnd))
+        return "gone";  // destroyed meanwhile
     return buf[0] ? buf : "#" + std::to_string(reinterpret_cast<std::uintptr_t>(hwnd));
 }
 
@@ -75,6 +82,8 @@ void recordOnly(UINT first, UINT last)
     g_first = first;
     g_last = last;
 }
+
+void recordAlso(UINT message) { g_also.push_back(message); }
 
 void setReaction(Reaction reaction) { g_reaction = reaction; }
 

@@ -17,6 +17,8 @@ HWND createRecorder(const char* title, DWORD style = WS_VISIBLE, HWND parent = n
 int runLoop();
 // Messages to record (others, e.g. WM_SIZE during creation, are left out): set by the scenario.
 void recordOnly(UINT first, UINT last);
+// One more message to record besides the range and the fixed set.
+void recordAlso(UINT message);
 void log(const std::string& text);
 // Say() << "a " << f() << " " << g(); logs one line, the values taken left to right.
 class Say {

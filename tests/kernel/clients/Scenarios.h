@@ -49,4 +49,14 @@ int timerApi(const Args& args);
 int misc(const Args& args);
 int slowSend(const Args& args);
 
+// Activation, focus and placement scenarios (ActivationScenarios.cpp).
+int handOver(const Args& args);
+int destruction(const Args& args);
+int focusMoves(const Args& args);
+
+// Message retrieval, timeouts and timers (RetrievalScenarios.cpp).
+int retrieval(const Args& args);
+int smtoSend(const Args& args);
+int threadTimers(const Args& args);
+
 }  // namespace testclient

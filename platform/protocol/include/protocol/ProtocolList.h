@@ -224,14 +224,16 @@
 #define PostMessage_REPLY(F) F(Bool, ok, 0)
 #define PostQuit_REQUEST(F) F(I32, code, 0)
 #define PostQuit_REPLY(F)
-// mode: 0 waiting send, 1 notify (no wait for other threads). timeout in ms, INFINITE for none.
+// mode: 0 waiting send, 1 notify (no wait for other threads). timeout in ms, INFINITE for none;
+// smto: the SMTO_ flags of SendMessageTimeout (0 for SendMessage).
 // For WM_COPYDATA (copyData true) the payload travels in data and dwData; lParam is ignored.
 #define SendMessage_REQUEST(F)                                                                        \
     F(U64, hwnd, 0)                                                                                   \
     F(U32, message, 0)                                                                                \
     F(U64, wParam, 0)                                                                                 \
     F(I64, lParam, 0)                                                                                 \
-    F(Enum, mode, 1) F(U32, timeout, 0) F(Bool, copyData, 0) F(U64, dwData, 0) F(Bytes, data, protocol::kMaxCopyData)
+    F(Enum, mode, 1) F(U32, timeout, 0) F(Bool, copyData, 0) F(U64, dwData, 0) F(Bytes, data, protocol::kMaxCopyData) \
+    F(U32, smto, 0)
 #define SendMessage_REPLY(F) UNIT_DELIVERY_FIELDS(F)
 // replyId != 0 first answers the innermost sent message the thread is handling.
 // mode: 0 GetMessage, 1 PeekMessage, 2 WaitMessage, 3 continue the call in progress

@@ -53,8 +53,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         DestroyWindow(hwnd);
         return 0;
     case WM_ACTIVATE:
-        // A window that becomes active takes the keyboard focus.
-        if (LOWORD(wParam) != WA_INACTIVE)
+        // A window that becomes active takes the keyboard focus, unless the activation has
+        // moved on since (another thread's activation reaches it when it next takes messages).
+        if (LOWORD(wParam) != WA_INACTIVE && GetActiveWindow() == hwnd)
             SetFocus(hwnd);
         return 0;
     case WM_SETTEXT:

@@ -78,10 +78,12 @@ bool marshalCopyData(LPARAM lParam, p::SendMessageRequest& request)
 }
 
 // A send through the kernel: to another thread, or a broadcast. `ok` is false on failure.
-LRESULT kernelSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::uint32_t mode, UINT timeout, bool& ok)
+LRESULT kernelSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::uint32_t mode, UINT timeout, bool& ok,
+                   UINT smto = 0)
 {
     ok = false;
     p::SendMessageRequest request;
+    request.smto = smto;
     request.hwnd = fromHwnd(hwnd);
     request.message = message;
     request.wParam = wParam;
@@ -103,6 +105,10 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
         SetLastError(msg == nullptr ? ERROR_INVALID_PARAMETER : GetLastError());
         return -1;
     }
+    if (d.kind != static_cast<std::uint32_t>(p::DeliveryKind::Message)) {
+        SetLastError(d.error);  // the filter window does not exist
+        return -1;
+    }
     fillMsg(d, msg);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -112,8 +118,11 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
     p::Delivery d;
     if (msg == nullptr || !pump(p::PumpMode::Peek, hwnd, filterMin, filterMax, removeFlags, d))
         return FALSE;
-    if (d.kind != static_cast<std::uint32_t>(p::DeliveryKind::Message))
+    if (d.kind != static_cast<std::uint32_t>(p::DeliveryKind::Message)) {
+        if (d.error != 0)
+            SetLastError(d.error);
         return FALSE;
+    }
     fillMsg(d, msg);
     return TRUE;
 }
@@ -232,7 +241,7 @@ BOOL SendNotifyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return ok ? TRUE : FALSE;
 }
 
-LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeout,
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                            PDWORD_PTR result)
 {
     WNDPROC proc = nullptr;
@@ -243,7 +252,7 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         return 1;
     }
     bool ok = false;
-    LRESULT r = kernelSend(hwnd, message, wParam, lParam, 0, timeout, ok);
+    LRESULT r = kernelSend(hwnd, message, wParam, lParam, 0, timeout, ok, flags);
     if (result)
         *result = ok ? static_cast<DWORD_PTR>(r) : 0;
     return ok ? 1 : 0;
@@ -251,7 +260,8 @@ LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 BOOL ReplyMessage(LRESULT)
 {
-    // Early answers are not supported: the sender gets the procedure's result when it returns.
+    // Early answers are not supported (see the kernel's README): the answer travels with the
+    // thread's next message request, so the sender gets the procedure's result when it returns.
     return FALSE;
 }
 

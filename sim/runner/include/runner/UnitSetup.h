@@ -16,7 +16,7 @@ namespace sim {
 // What the set-up decides about the hardware at power-on (unset: the unit's configuration).
 struct PowerOnState {
     std::optional<LocalDateTime> clock;
-    std::optional<std::int64_t> rearCamera;  // the rear-camera status (0 off, else the detail)
+    std::optional<std::int64_t> rearCamera;  // the rear-camera status: 1 on (whatever the detail), 0 off
     std::optional<std::uint32_t> bootVersion;
 };
 

@@ -122,8 +122,8 @@ struct SystemPower {
     bool operator==(const SystemPower&) const = default;
 };
 
-// camera on DETAIL | camera off, after boot: set the state and post WM_AVINEVENT
-// (1184, 1 or 0, DETAIL) to all top-level windows.
+// camera on DETAIL | camera off, after boot: set the state (GetRearCamStatus 1 while on,
+// whatever the detail) and post WM_AVINEVENT (1184, 1 or 0, DETAIL) to all top-level windows.
 struct Camera {
     int line = 0;
     bool on = false;

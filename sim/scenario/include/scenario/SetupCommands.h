@@ -69,7 +69,8 @@ struct SetupClock {
     bool operator==(const SetupClock&) const = default;
 };
 
-// camera on DETAIL | camera off, before boot: the rear-camera state at power-on.
+// camera on DETAIL | camera off, before boot: the rear-camera state at power-on
+// (GetRearCamStatus 1 when on, whatever the detail).
 struct SetupCamera {
     int line = 0;
     bool on = false;
