@@ -241,7 +241,7 @@ void CBrowserWnd::OnActivate(UINT state, CWnd* other, BOOL minimized)
     CWnd::OnActivate(state, other, minimized);
     // A touch cut short by another window leaves nothing pressed behind.
     if (state == WA_ACTIVE)
-        CTouchInput(*m_desc, m_state, m_focus).Activate();
+        Carry(CTouchInput(*m_desc, m_state, m_focus).Activate());
 }
 
 void CBrowserWnd::OnLButtonDown(UINT, CPoint point)
@@ -277,13 +277,17 @@ void CBrowserWnd::Carry(const TouchEffects& effects)
     for (const TouchEffect& effect : effects) {
         switch (effect.kind) {
         case TouchEffectKind::RedrawButton: {
+            // The buffer follows the feedback: every later copy of it to the screen (an
+            // indicator change, a paint) shows the button as it is now.
             CClientDC dc(this);
             Painter().DrawButton(&dc, effect.index);
+            Painter().DrawButton(MainBuffer(), effect.index);
             break;
         }
         case TouchEffectKind::RedrawAllButtons: {
             CClientDC dc(this);
             DrawAllButtons(&dc);
+            DrawAllButtons(MainBuffer());
             break;
         }
         case TouchEffectKind::Post:
