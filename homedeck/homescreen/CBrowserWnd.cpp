@@ -118,6 +118,25 @@ void CBrowserWnd::CopyBufferToScreen()
         return;
     CClientDC dc(this);
     dc.BitBlt(0, 0, m_state.rect.width, m_state.rect.height, MainBuffer(), 0, 0, SRCCOPY);
+    PictureChanged();
+}
+
+void CBrowserWnd::ClearCover(HWND cover)
+{
+    if (m_hCover == cover)
+        m_hCover = nullptr;
+}
+
+CDC* CBrowserWnd::Picture() const
+{
+    MemDC* buffer = MainBuffer();
+    return buffer != nullptr && buffer->IsCreated() ? buffer : nullptr;
+}
+
+void CBrowserWnd::PictureChanged()
+{
+    if (m_hCover != nullptr && ::IsWindow(m_hCover))
+        ::InvalidateRect(m_hCover, nullptr, FALSE);
 }
 
 void CBrowserWnd::OnPaint()
@@ -141,6 +160,7 @@ void CBrowserWnd::OnPaint()
     // While suspended the element draws are skipped: the screen keeps the last picture.
     if (buffer != nullptr)
         dc.BitBlt(0, 0, width, height, buffer, 0, 0, SRCCOPY);
+    PictureChanged();
     if (m_state.refreshAfterPaint != 0 && m_desc->refresh != nullptr)
         m_desc->refresh(m_hWnd);
 }
@@ -183,6 +203,7 @@ int CBrowserWnd::SetButtonSubState(int index, int subState)
         return 0;
     m_state.subStates[index] = subState;
     Painter().DrawButton(MainBuffer(), index);
+    PictureChanged();
     return 1;
 }
 
@@ -201,6 +222,8 @@ void CBrowserWnd::SetSuspended(int suspended, UINT redraw)
         DrawAllButtons(MainBuffer());
     if ((redraw & REDRAW_INDICATORS) != 0)
         DrawAllIndicators(MainBuffer());
+    if ((redraw & (REDRAW_BUTTONS | REDRAW_INDICATORS)) != 0)
+        PictureChanged();
     if ((redraw & REDRAW_LABELS) != 0) {
         CClientDC dc(this);
         DrawAllLabels(&dc, true);
