@@ -14,7 +14,6 @@ namespace {
 // The CE level just below time-critical: the home screen stays responsive while other
 // programs run.
 constexpr int kUiThreadPriority = 1;
-constexpr COLORREF kCoverKey = 0xFF00FF;
 
 MemDC* MainBuffer()
 {
@@ -148,7 +147,7 @@ void CBrowserWnd::OnPaint()
     if (buffer != nullptr && g_BrowserBuffers.m_CoverMemDC != nullptr) {
         if (m_bCoverOn[0])
             buffer->TransparentBlt(0, 0, width, height, &g_BrowserBuffers.m_CoverMemDC[0], 0, 0, width, height,
-                                   kCoverKey);
+                                   IMAGE_KEY_COLOUR);
         if (m_bCoverOn[1])
             buffer->BitBlt(0, 0, width, height, &g_BrowserBuffers.m_CoverMemDC[1], 0, 0, SRCCOPY);
     }

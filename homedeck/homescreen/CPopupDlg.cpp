@@ -165,7 +165,10 @@ CDC* CPopupDlg::HomeScreenBeneath() const
 
 void CPopupDlg::DrawContent(CDC* dc)
 {
+    // Keyed: the frame's rounded corners show what lies beneath.
+    g_ImageDrawer.SetTransparent(1, IMAGE_KEY_COLOUR);
     g_ImageDrawer.DrawAt(dc, IMG_POPUP_BG, kFrameX, kFrameY);
+    g_ImageDrawer.SetTransparent(0, 0);
     g_ImageDrawer.DrawAt(dc, IMG_WARNING_ICON, kIconX, kIconY);
     const char* text = PopupTexts::Text(m_nMode);
     if (m_nMode == POPUP_NO_SCREEN_SAVER_IMAGES)
