@@ -36,6 +36,9 @@ BOOL CHomedeckApp::InitInstance()
 
 int CHomedeckApp::ExitInstance()
 {
+    // The acknowledgement thread waits in the kernel; ended here, it is not cut off when the
+    // process goes, which would turn an orderly end into a lost kernel connection.
+    g_PhoneLink.Shutdown();
     g_HomedeckStartup.ExitInstance();
     return CWinApp::ExitInstance();
 }

@@ -8,6 +8,7 @@
 #include "coordination/CRearCamera.h"
 #include "coordination/CVoiceCommands.h"
 #include "coordination/FrameTimerTable.h"
+#include "coordination/FrameTrace.h"
 #include "core/CGlobal.h"
 #include "core/CGui_Main.h"
 #include "core/LauncherMessages.h"
@@ -90,7 +91,7 @@ void CFrameStartup::OnLastProgramTimer()
 {
     m_frame.StopTimer(TID_LAST_PROGRAM);
     const int nStartApp = static_cast<int>(m_frame.AskWardkeep(WKT_A_LastApplicationMode, 0));
-    NKDbgPrintf("TID_LAST_PROGRAM : nStartApp = %d \r\n", nStartApp);
+    FrameTrace("TID_LAST_PROGRAM : nStartApp = %d \r\n", nStartApp);
     const int type = LastProgramType(nStartApp);
     if (type >= 0)
         m_frame.Parts().launcher.ExtProcessing(static_cast<UINT>(type), 0);

@@ -50,8 +50,8 @@ public:
     // The home screen request and the message popup need the frame's world: the frame's
     // navigation link attaches its view when the frame is made and takes it back when it goes.
     void AttachFrame(IFrameLink* frame) { m_pFrame = frame; }
-    // Ends the acknowledgement thread and closes the events. The program never ends its session;
-    // this is for an orderly end of the objects (and of the tests that make sessions).
+    // Ends the acknowledgement thread and closes the events: at the program's orderly end (and
+    // in the tests that make sessions). Harmless when the session never ran or has ended.
     void Shutdown();
     // How many "output off" acknowledgements the thread has taken.
     int OutputDisableAcks() const { return m_nOutputDisableAcks.load(); }

@@ -43,6 +43,7 @@ void CShellSeams::SetIndicatorState(int index, int state)
 void CShellSeams::RunPopup(int mode, int a, int b)
 {
     CPopupDlg popup(m_global, nullptr, mode);
+    popup.SetHomeScreen(&m_home);
     popup.m_bShowButtons = a;
     popup.m_bYesNo = b;
     popup.DoModal();

@@ -217,6 +217,12 @@ BOOL CGlobal::StartProcess(const std::string& exePath, const std::string& comman
 {
     if (exePath.empty())
         return FALSE;
+    if (bClosedDown != 0) {
+        // Timers and notices that were under way when the unit began to power off end here.
+        NKDbgPrintf("[%s - %d] %s not started: the unit is powering off\r\n", "CGlobal::StartProcess", __LINE__,
+                    exePath.c_str());
+        return FALSE;
+    }
     std::string line = commandLine;  // the command line buffer is the callee's to modify
     STARTUPINFO startup{};
     startup.cb = sizeof startup;

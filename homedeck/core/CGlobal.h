@@ -49,6 +49,9 @@ public:
     int bVoiceGuideActive = 0;
     int bActivateCooldown = 0;
     int bDmbOnSent = 0;
+    // 1 once the power-off close-down has run: from then on Homedeck starts no program until
+    // the unit boots again (a new process starts with 0).
+    int bClosedDown = 0;
 
     // The media flags are kept per code 1 (audio), 2 (DMB), 3 (movie); other codes read as
     // inactive and are not stored.

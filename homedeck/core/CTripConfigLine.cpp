@@ -13,12 +13,12 @@ std::string CTripConfigLine::ReadFirstLine(std::FILE* file)
 
 std::optional<std::string> CTripConfigLine::PlainFileName(std::string_view line)
 {
-    if (line.empty() || line == "." || line.find("..") != std::string_view::npos)
+    if (line.find_first_of("\\/:") != std::string_view::npos)
         return std::nullopt;
-    for (const char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?')
-            return std::nullopt;
-    }
+    // With no separator the line is one component, so "." and ".." are the only ways up. Names
+    // of nothing but dots and blanks count as those too: Windows file systems drop trailing dots
+    // and blanks, which turns ".. " into "..".
+    if (line.find_first_not_of(". ") == std::string_view::npos)
+        return std::nullopt;
     return std::string(line);
 }

@@ -14,8 +14,9 @@ public:
     // The first line of an opened text file, at most 259 characters, without its line end.
     static std::string ReadFirstLine(std::FILE* file);
 
-    // The line as a file name, when it is a plain name inside the trip folder: not empty, no
-    // path separator, no "..", no drive, no wildcard and no control character. Anything else
-    // could make the copy read or overwrite another file of the unit.
+    // The line as a file name, when it cannot lead out of the trip folder: no path separator
+    // (so not rooted either), no drive, and not the folder itself or its parent ("." or "..",
+    // also with trailing dots or blanks, and the empty line). Anything else is a name inside the
+    // folder, dots and all ("my..route.dat"); one the file system does not allow fails to copy.
     static std::optional<std::string> PlainFileName(std::string_view line);
 };

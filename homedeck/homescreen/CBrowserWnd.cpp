@@ -14,7 +14,6 @@ namespace {
 // The CE level just below time-critical: the home screen stays responsive while other
 // programs run.
 constexpr int kUiThreadPriority = 1;
-constexpr COLORREF kCoverKey = 0xFF00FF;
 
 MemDC* MainBuffer()
 {
@@ -118,6 +117,25 @@ void CBrowserWnd::CopyBufferToScreen()
         return;
     CClientDC dc(this);
     dc.BitBlt(0, 0, m_state.rect.width, m_state.rect.height, MainBuffer(), 0, 0, SRCCOPY);
+    PictureChanged();
+}
+
+void CBrowserWnd::ClearCover(HWND cover)
+{
+    if (m_hCover == cover)
+        m_hCover = nullptr;
+}
+
+CDC* CBrowserWnd::Picture() const
+{
+    MemDC* buffer = MainBuffer();
+    return buffer != nullptr && buffer->IsCreated() ? buffer : nullptr;
+}
+
+void CBrowserWnd::PictureChanged()
+{
+    if (m_hCover != nullptr && ::IsWindow(m_hCover))
+        ::InvalidateRect(m_hCover, nullptr, FALSE);
 }
 
 void CBrowserWnd::OnPaint()
@@ -129,7 +147,7 @@ void CBrowserWnd::OnPaint()
     if (buffer != nullptr && g_BrowserBuffers.m_CoverMemDC != nullptr) {
         if (m_bCoverOn[0])
             buffer->TransparentBlt(0, 0, width, height, &g_BrowserBuffers.m_CoverMemDC[0], 0, 0, width, height,
-                                   kCoverKey);
+                                   IMAGE_KEY_COLOUR);
         if (m_bCoverOn[1])
             buffer->BitBlt(0, 0, width, height, &g_BrowserBuffers.m_CoverMemDC[1], 0, 0, SRCCOPY);
     }
@@ -141,6 +159,7 @@ void CBrowserWnd::OnPaint()
     // While suspended the element draws are skipped: the screen keeps the last picture.
     if (buffer != nullptr)
         dc.BitBlt(0, 0, width, height, buffer, 0, 0, SRCCOPY);
+    PictureChanged();
     if (m_state.refreshAfterPaint != 0 && m_desc->refresh != nullptr)
         m_desc->refresh(m_hWnd);
 }
@@ -183,6 +202,7 @@ int CBrowserWnd::SetButtonSubState(int index, int subState)
         return 0;
     m_state.subStates[index] = subState;
     Painter().DrawButton(MainBuffer(), index);
+    PictureChanged();
     return 1;
 }
 
@@ -201,6 +221,8 @@ void CBrowserWnd::SetSuspended(int suspended, UINT redraw)
         DrawAllButtons(MainBuffer());
     if ((redraw & REDRAW_INDICATORS) != 0)
         DrawAllIndicators(MainBuffer());
+    if ((redraw & (REDRAW_BUTTONS | REDRAW_INDICATORS)) != 0)
+        PictureChanged();
     if ((redraw & REDRAW_LABELS) != 0) {
         CClientDC dc(this);
         DrawAllLabels(&dc, true);
@@ -241,7 +263,7 @@ void CBrowserWnd::OnActivate(UINT state, CWnd* other, BOOL minimized)
     CWnd::OnActivate(state, other, minimized);
     // A touch cut short by another window leaves nothing pressed behind.
     if (state == WA_ACTIVE)
-        CTouchInput(*m_desc, m_state, m_focus).Activate();
+        Carry(CTouchInput(*m_desc, m_state, m_focus).Activate());
 }
 
 void CBrowserWnd::OnLButtonDown(UINT, CPoint point)
@@ -277,13 +299,17 @@ void CBrowserWnd::Carry(const TouchEffects& effects)
     for (const TouchEffect& effect : effects) {
         switch (effect.kind) {
         case TouchEffectKind::RedrawButton: {
+            // The buffer follows the feedback: every later copy of it to the screen (an
+            // indicator change, a paint) shows the button as it is now.
             CClientDC dc(this);
             Painter().DrawButton(&dc, effect.index);
+            Painter().DrawButton(MainBuffer(), effect.index);
             break;
         }
         case TouchEffectKind::RedrawAllButtons: {
             CClientDC dc(this);
             DrawAllButtons(&dc);
+            DrawAllButtons(MainBuffer());
             break;
         }
         case TouchEffectKind::Post:

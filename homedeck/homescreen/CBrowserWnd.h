@@ -50,6 +50,15 @@ public:
     // On top of the z-order, foreground and keyboard focus, without moving or sizing.
     void BringToTop();
 
+    // A window that covers the home screen and shows its picture in its place (the message
+    // popup, around its frame): it is invalidated whenever the picture changes, since the home
+    // screen's own copies to the screen are hidden by it. ClearCover forgets it when it is the
+    // window given.
+    void SetCover(HWND cover) { m_hCover = cover; }
+    void ClearCover(HWND cover);
+    // The back buffer holding the current picture; null before the window exists.
+    CDC* Picture() const;
+
     const ScreenDesc& Desc() const { return *m_desc; }
     const BrowserState& State() const { return m_state; }
     const CFocusTable& Focus() const { return m_focus; }
@@ -75,10 +84,12 @@ private:
     void DrawAllIndicators(CDC* dc);
     void DrawAllLabels(CDC* dc, bool withBackground);
     HWND NotificationTarget() const;
+    void PictureChanged();
 
     std::unique_ptr<ScreenDesc> m_desc;
     BrowserState m_state;
     CFocusTable m_focus;
     bool m_bCoverOn[2] = {false, false};  // cover layers; the home screen never switches them on
     bool m_bFontAdded = false;
+    HWND m_hCover = nullptr;
 };

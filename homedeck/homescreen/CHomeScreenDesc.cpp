@@ -2,12 +2,12 @@
 
 #include "common/MessageNumbers.h"
 #include "homescreen/HomeScreenIds.h"
+#include "homescreen/ImageDrawer.h"
 #include "homescreen/ImageTable.h"
 #include "homescreen/MyImgList.h"
 
 namespace {
 
-constexpr COLORREF kMagenta = 0xFF00FF;
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr int kNone = 0;  // a sub-state the button does not have
 
@@ -121,7 +121,7 @@ void CHomeScreenDesc::FillIndicators(ScreenDesc& desc)
         indicator.frameCount = row.frames;
         indicator.transparent = 0;
         if (row.index <= HS_IND_USB)
-            indicator.keyColour = kMagenta;  // stored, but these draw opaque
+            indicator.keyColour = IMAGE_KEY_COLOUR;  // stored, but these draw opaque
     }
     for (int digit = 0; digit < 4; ++digit)
         desc.indicators[HS_IND_HOUR_TENS + digit].x = MyImgList::GetImageX(IMG_CLOCK_DIGITS) + kDigitOffsets[digit];

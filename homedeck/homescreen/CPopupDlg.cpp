@@ -8,6 +8,7 @@
 #include "core/IShellSeams.h"
 #include "core/LauncherMessages.h"
 #include "core/PopupModes.h"
+#include "homescreen/CBrowserWnd.h"
 #include "homescreen/CImageDrawer.h"
 #include "homescreen/ImageTable.h"
 #include "homescreen/PopupTexts.h"
@@ -41,7 +42,7 @@ constexpr int kTextWeight = FW_BOLD;
 }  // namespace
 
 CPopupDlg::CPopupDlg(CGlobal& global, CWnd* parent, int mode)
-    : CDialog(POPUP_TEMPLATE_ID, parent), m_nMode(mode), m_global(global)
+    : CDialog(POPUP_TEMPLATE_ID, parent), m_nMode(mode), m_global(global), m_backdrop(kScreenWidth, kScreenHeight)
 {
 }
 
@@ -76,7 +77,10 @@ BOOL CPopupDlg::OnInitDialog()
     NKDbgPrintf(kInitTrace, m_nMode, kTagSetUp);
     if (m_bShowButtons == 1)
         CreateButtons();
+    m_backdrop.Capture();  // before the popup hides it
     PlaceOnTop();
+    if (m_pHome != nullptr)
+        m_pHome->SetCover(m_hWnd);
     StartAutoClose();
     m_global.AskWardkeep(WKT_G_RearCamStatus, 0);  // answer not used
     NKDbgPrintf(kInitTrace, m_nMode, kTagShown);
@@ -140,19 +144,43 @@ void CPopupDlg::StartAutoClose()
 void CPopupDlg::OnPaint()
 {
     CPaintDC dc(this);
-    g_ImageDrawer.DrawAt(&dc, IMG_POPUP_BG, kFrameX, kFrameY);
-    g_ImageDrawer.DrawAt(&dc, IMG_WARNING_ICON, kIconX, kIconY);
+    if (!m_picture.IsCreated())
+        m_picture.Create(&dc, kScreenWidth, kScreenHeight, 0);
+    if (!m_picture.IsCreated()) {
+        DrawContent(&dc);
+        return;
+    }
+    m_backdrop.Draw(&m_picture, HomeScreenBeneath());
+    DrawContent(&m_picture);
+    dc.BitBlt(0, 0, kScreenWidth, kScreenHeight, &m_picture, 0, 0, SRCCOPY);
+}
+
+CDC* CPopupDlg::HomeScreenBeneath() const
+{
+    if (m_pHome == nullptr || !::IsWindowVisible(m_pHome->GetSafeHwnd()))
+        return nullptr;
+    const HWND frame = ::GetParent(m_pHome->GetSafeHwnd());
+    return m_backdrop.IsFrameBeneath(m_hWnd, frame) ? m_pHome->Picture() : nullptr;
+}
+
+void CPopupDlg::DrawContent(CDC* dc)
+{
+    // Keyed: the frame's rounded corners show what lies beneath.
+    g_ImageDrawer.SetTransparent(1, IMAGE_KEY_COLOUR);
+    g_ImageDrawer.DrawAt(dc, IMG_POPUP_BG, kFrameX, kFrameY);
+    g_ImageDrawer.SetTransparent(0, 0);
+    g_ImageDrawer.DrawAt(dc, IMG_WARNING_ICON, kIconX, kIconY);
     const char* text = PopupTexts::Text(m_nMode);
     if (m_nMode == POPUP_NO_SCREEN_SAVER_IMAGES)
         KillTimer(POPUP_TIMER_ID);
     for (const PopupLine& line : PopupTexts::Layout(text))
-        DrawPopupText(&dc, line.text.c_str(), line.band, kTextColour, kTextFormat, kTextHeight, kTextWeight,
+        DrawPopupText(dc, line.text.c_str(), line.band, kTextColour, kTextFormat, kTextHeight, kTextWeight,
                       POPUP_FONT_FACE);
 }
 
 BOOL CPopupDlg::OnEraseBkgnd(CDC*)
 {
-    // Never erased: around the frame the screen keeps what lies below the popup.
+    // Never erased: the paint covers the whole window, what lies beneath included.
     return FALSE;
 }
 
@@ -244,6 +272,8 @@ void CPopupDlg::OnClose()
 void CPopupDlg::OnDestroy()
 {
     // Every way of ending the popup comes here.
+    if (m_pHome != nullptr)
+        m_pHome->ClearCover(m_hWnd);
     m_global.bPopupOpen = 0;
     m_global.SendToNavigation(NAVI_CD_POPUP_CLOSED, 0, nullptr);
     if (m_bShowButtons == 1)

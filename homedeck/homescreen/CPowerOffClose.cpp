@@ -3,14 +3,17 @@
 #include "common/AppTypes.h"
 #include "common/WindowNames.h"
 #include "core/CGlobal.h"
+#include "core/FrameTimerIds.h"
 
 namespace {
 
 // Application types 0..23 are closed one by one at the end.
 constexpr UINT kLastClosedType = 23;
 constexpr DWORD kBetweenClosesMs = 10;
-// The frame's timers that must not fire while the unit goes down (11 is an old clock id).
+// The frame's timers that must not fire while the unit goes down (11 is an old clock id), and
+// those that would start a program or poll the GPS receiver after the close-down.
 constexpr UINT_PTR kFrameTimers[] = {10, 11, 12, 13, 14, 19};
+constexpr UINT_PTR kStartAndPollTimers[] = {TID_LAST_PROGRAM, TID_START_MODE, TID_TPEG_START, TID_START_APP, TID_GPS};
 
 void PostClose(HWND window)
 {
@@ -23,6 +26,8 @@ void PostClose(HWND window)
 
 void CPowerOffClose::Run(CGlobal& global, HWND frame, CloseGps closeGps)
 {
+    // The power-off picture has been started; nothing is started after it.
+    global.bClosedDown = 1;
     CloseForegroundPrograms(global);
     if (closeGps != nullptr)
         closeGps();
@@ -46,6 +51,8 @@ void CPowerOffClose::StopFrameTimers(HWND frame)
     if (frame == nullptr)
         return;
     for (UINT_PTR id : kFrameTimers)
+        KillTimer(frame, id);
+    for (UINT_PTR id : kStartAndPollTimers)
         KillTimer(frame, id);
 }
 

@@ -1,6 +1,7 @@
 // The power-off close-down: every application window and Wardkeep are asked to close, the GPS
 // port is closed and the main frame's timers stop. It shows nothing itself; the power-off
-// picture comes from the message-popup program started just before.
+// picture comes from the message-popup program started just before. Afterwards Homedeck
+// starts no program and polls nothing until the unit boots again.
 #pragma once
 
 #include <ce/windows.h>

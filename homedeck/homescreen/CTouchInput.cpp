@@ -150,13 +150,17 @@ TouchEffects CTouchInput::Up(int x, int y)
     return out;
 }
 
-void CTouchInput::Activate()
+TouchEffects CTouchInput::Activate()
 {
+    TouchEffects out;
     for (int b = 0; b < SCREEN_BUTTONS; ++b) {
-        if (m_desc.buttons[b].used != 0 && m_desc.buttons[b].toggle != 1)
+        if (m_desc.buttons[b].used != 0 && m_desc.buttons[b].toggle != 1 && m_state.pressed[b] != 0) {
             m_state.pressed[b] = 0;
+            out.push_back(Effect(TouchEffectKind::RedrawButton, b));
+        }
     }
     m_state.touched = -1;
+    return out;
 }
 
 void CTouchInput::StepFocus(TouchEffects& out, int step)

@@ -25,8 +25,9 @@ public:
     TouchEffects Down(int x, int y);
     TouchEffects Move(int x, int y);
     TouchEffects Up(int x, int y);
-    // The window became active (the plain active state): nothing stays pressed.
-    void Activate();
+    // The window became active (the plain active state): nothing stays pressed, and each button
+    // that was let go of is drawn again.
+    TouchEffects Activate();
     TouchEffects Key(UINT key);
 
 private:

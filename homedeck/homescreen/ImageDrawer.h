@@ -7,6 +7,9 @@
 
 class CDC;
 
+// The system's transparent colour: pixels of this colour are left out of keyed draws.
+inline constexpr COLORREF IMAGE_KEY_COLOUR = 0xFF00FF;
+
 class ImageDrawer {
 public:
     // 0: the whole bitmap at the row's own position.

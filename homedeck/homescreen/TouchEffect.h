@@ -7,8 +7,8 @@
 #include <vector>
 
 enum class TouchEffectKind {
-    RedrawButton,      // draw button `index` on the screen in its current look
-    RedrawAllButtons,  // draw all 80 buttons on the screen
+    RedrawButton,      // draw button `index` in its current look, on the screen and into the buffer
+    RedrawAllButtons,  // draw all 80 buttons, on the screen and into the buffer
     Post,              // post (message, wParam, lParam) to the application's main window
     RunListAction,     // run the list command of button `index`
     Capture,           // capture the mouse for the window

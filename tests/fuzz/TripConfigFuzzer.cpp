@@ -18,12 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto name = CTripConfigLine::PlainFileName(line);
     if (name) {
-        FUZZ_CHECK(!name->empty());
-        FUZZ_CHECK(name->find("..") == std::string::npos);
-        FUZZ_CHECK(name->find_first_of("\\/:*?") == std::string::npos);
-        for (const char c : *name) {
-            FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20);
-        }
+        // One component that is neither the folder nor its parent.
+        FUZZ_CHECK(name->find_first_of("\\/:") == std::string::npos);
+        FUZZ_CHECK(name->find_first_not_of(". ") != std::string::npos);
     }
     return 0;
 }

@@ -1,5 +1,5 @@
 // The skin: every bitmap at the size the programs expect, seamless over what lies beneath it,
-// a distinct pressed look, and no colour-key magenta.
+// a distinct pressed look, and colour-key magenta only where the popup frame is drawn keyed.
 #include "UnitRootFixture.h"
 
 #include "skin/HomedeckImageTable.h"
@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
+#include <utility>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -61,12 +63,18 @@ constexpr ExpectedImage volumeBarImages[] = {
     {"volumebar_142.bmp", 330, 39, 1}, {"volumebar_143.bmp", 59, 39, 11},
 };
 
-// Homedeck and Wardkeep draw every one of these images opaque: the key colour must not show.
+bool isKey(const gfx::Surface& image, int x, int y)
+{
+    return gfx::rgbOf(image.pixel(x, y)) == 0xFF00FF;
+}
+
+// Homedeck and Wardkeep draw these images opaque (all but the popup frame): the key colour
+// must not show.
 bool holdsMagenta(const gfx::Surface& image)
 {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (gfx::rgbOf(image.pixel(x, y)) == 0xFF00FF) {
+            if (isKey(image, x, y)) {
                 return true;
             }
         }
@@ -133,8 +141,38 @@ TEST_F(SkinTest, HomedeckFilesHaveTheirTableSizes)
         ASSERT_FALSE(image.empty()) << expected.file;
         EXPECT_EQ(image.width(), expected.width * expected.frames) << expected.file;
         EXPECT_EQ(image.height(), expected.height) << expected.file;
-        EXPECT_FALSE(holdsMagenta(image)) << expected.file;
+        if (std::string_view(expected.file) != "popup_bg.bmp") {
+            EXPECT_FALSE(holdsMagenta(image)) << expected.file;
+        }
     }
+}
+
+// The popup frame is drawn with the colour key: its rounded corners are the key, exactly and
+// only outside the rounding, so they show what lies beneath; its edges are the rim.
+TEST_F(SkinTest, PopupFrameCornersAreTheColourKey)
+{
+    HomedeckSkin skin(fonts_);
+    const gfx::Surface frame = skin.render(52);
+    const int w = frame.width();
+    const int h = frame.height();
+    for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {2, 1}, {w - 2, h - 3}}) {
+        EXPECT_TRUE(isKey(frame, x, y)) << x << ", " << y;
+    }
+    for (const auto& [x, y] : {std::pair{w / 2, 0}, {0, h / 2}, {w - 1, h / 2}, {w / 2, h - 1}, {8, 8}, {w - 9, h - 9}}) {
+        EXPECT_FALSE(isKey(frame, x, y)) << x << ", " << y;
+    }
+    // No pixel is a blend of the rim and the key: that pink would show on every screen.
+    int keyed = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const gfx::Pixel p = gfx::rgbOf(frame.pixel(x, y));
+            keyed += isKey(frame, x, y);
+            const bool pinkish = ((p >> 16) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x80;
+            EXPECT_FALSE(pinkish && !isKey(frame, x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(keyed, 4 * 10);
+    EXPECT_LT(keyed, 4 * 40);
 }
 
 TEST_F(SkinTest, VolumeBarFilesHaveTheirSizes)

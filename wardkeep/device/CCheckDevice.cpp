@@ -218,7 +218,8 @@ void CCheckDevice::ProcessChange()
     const unsigned previous = uiPreviousMask;
     const LPARAM report = PackStorageMasks(mask, previous);
     if (FindWindow(nullptr, AppWindowName(APP_NAVI)) != nullptr) {
-        if (HasSdCardLeft(mask, previous)) {
+        // Latched once: a card put back and pulled again before the restart is not news.
+        if (!bRebootPending && HasSdCardLeft(mask, previous)) {
             PostBroadcastSetting(WKT_G_DeviceState, report);
             bRebootPending = 1;
         }

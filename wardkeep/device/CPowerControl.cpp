@@ -6,6 +6,7 @@
 #include "wardkeep/settings/CGlobal.h"
 #include "wardkeep/settings/NaviLink.h"
 #include "wardkeep/settings/Trace.h"
+#include "wardkeep/settings/WardkeepNotify.h"
 
 #include <ce/iocontrol.h>
 
@@ -46,6 +47,7 @@ LRESULT CPowerControl::OnPowerButton(WPARAM wParam, LPARAM lParam)
 LRESULT CPowerControl::OnSystemPower(WPARAM wParam)
 {
     if (wParam == SYSTEM_RESET) {
+        SavePendingChange();  // the reset ends Wardkeep before its save timer would run
         ResetSystem();
     } else if (wParam == SYSTEM_POWER_OFF) {
         PreparePowerOff();

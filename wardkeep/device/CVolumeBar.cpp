@@ -94,6 +94,8 @@ void CVolumeBar::SetVolumeMute()
         ShowVolumeBar(TRUE);
     }
     if (MutedAtLevelZero()) {
+        // Nothing to unmute to, but the tap is an action: the bar still hides 2 s after it.
+        RestartHideTimer();
         return;
     }
     if (g_CSharedInfo.bMute) {

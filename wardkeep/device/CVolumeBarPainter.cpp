@@ -207,16 +207,17 @@ void CVolumeBarPainter::Paint(HWND wnd, HDC paintDC)
 {
     const unsigned level = g_CSharedInfo.usVolumeLevel;
     const bool muted = IsMuted();
+    // Muted, the bar reads 0 whatever level it will come back to.
+    const unsigned shown = muted ? 0u : level;
     HDC strip = m_strip.hDC;
     BarImageList.DrawWhole(strip, BAR_IMG_BACKGROUND, 0, 0);
-    // Muted, the bar reads 0 whatever level it will come back to.
-    DrawNumberGlyph(strip, NumberGlyphFor(muted && level > 0 ? 0 : level));
+    DrawNumberGlyph(strip, NumberGlyphFor(shown));
     CopyLevelImage(strip, LEVEL_BAR_X, BAR_PART_TOP, m_empty, m_empty.width);
     DrawButtonsInto(strip);
-    if (!muted) {
-        CopyLevelImage(strip, LEVEL_BAR_X, BAR_PART_TOP, m_full, FullBarWidth(level));
-    }
-    DrawVolumeLevel(wnd, level, FALSE);
+    CopyLevelImage(strip, LEVEL_BAR_X, BAR_PART_TOP, m_full, FullBarWidth(shown));
+    // This draw reaches the whole window, not only the repainted part, so it shows the same
+    // level as the strip does.
+    DrawVolumeLevel(wnd, shown, FALSE);
     if (paintDC != nullptr && strip != nullptr) {
         BitBlt(paintDC, 0, 0, VOLUMEBAR_WIDTH, VOLUMEBAR_HEIGHT, strip, 0, 0, SRCCOPY);
     }

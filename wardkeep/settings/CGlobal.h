@@ -21,6 +21,9 @@ public:
     int nShowPopup = 0;
     // The wave-sound player's window, looked up on first use.
     HWND hWaveSoundWnd = nullptr;
+    // The window whose save timer runs: a stored change still waits to be written. Null
+    // when nothing is pending.
+    HWND hPendingSave = nullptr;
 
     void SetShowPopup(BOOL show) { nShowPopup = show ? 1 : 0; }
     BOOL IsPopupShown() const { return nShowPopup != 0; }

@@ -60,6 +60,7 @@ bool CSetInfoHandler::HandleSystemCommand(unsigned code, LPARAM lParam)
 {
     switch (code) {
     case WKT_S_ResetSystem:
+        SavePendingChange();  // the reset ends Wardkeep before its save timer would run
         ResetSystem();
         return true;
     case WKT_S_BootingDone:

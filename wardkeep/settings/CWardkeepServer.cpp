@@ -149,8 +149,7 @@ void CWardkeepServer::OnTimer(UINT_PTR id)
         ApplyBrightness(FALSE, FALSE);
         break;
     case TID_SAVE_CONFIG:
-        KillTimer(m_frame.hWnd, TID_SAVE_CONFIG);
-        SaveSharedInfo(FALSE);
+        SaveSettingsNow(m_frame.hWnd);
         break;
     case TID_NAVI_BUSY:
         m_navi.OnNaviBusyTimer();
@@ -167,9 +166,10 @@ void CWardkeepServer::OnActivate(UINT state)
     }
 }
 
-// Timers 40 and 60 stay: a save still pending at this point is lost.
 void CWardkeepServer::OnDestroy()
 {
+    // The save timer dies with the window: a change it still waits for is written now.
+    SavePendingChange();
     KillTimer(m_frame.hWnd, TID_VOLUMEBAR_HIDE);
     KillTimer(m_frame.hWnd, TID_BRIGHTNESS_CLOCK);
     Global.SetShowPopup(FALSE);

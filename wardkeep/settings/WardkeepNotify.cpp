@@ -1,8 +1,10 @@
 #include "wardkeep/settings/WardkeepNotify.h"
 
+#include "wardkeep/settings/CGlobal.h"
 #include "wardkeep/settings/CRegisteredMessages.h"
 #include "wardkeep/settings/CSharedInfo.h"
 #include "wardkeep/settings/SettingItems.h"
+#include "wardkeep/settings/SharedInfoStore.h"
 #include "wardkeep/settings/WardkeepTimers.h"
 
 #include <ce/windows.h>
@@ -31,4 +33,19 @@ void RestartSaveTimer(HWND frame)
 {
     KillTimer(frame, TID_SAVE_CONFIG);
     SetTimer(frame, TID_SAVE_CONFIG, SAVE_CONFIG_MS, nullptr);
+    Global.hPendingSave = frame;
+}
+
+void SaveSettingsNow(HWND frame)
+{
+    KillTimer(frame, TID_SAVE_CONFIG);
+    Global.hPendingSave = nullptr;
+    SaveSharedInfo(FALSE);
+}
+
+void SavePendingChange()
+{
+    if (Global.hPendingSave != nullptr) {
+        SaveSettingsNow(Global.hPendingSave);
+    }
 }

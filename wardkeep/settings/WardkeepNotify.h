@@ -16,3 +16,8 @@ void BroadcastCurrent(unsigned code);
 // The save timer is one-shot by restart: every stored change kills it and starts it again,
 // so a burst of changes is written once, 500 ms after the last.
 void RestartSaveTimer(HWND frame);
+// Stops the save timer of `frame` and writes the settings files (main file and backup).
+void SaveSettingsNow(HWND frame);
+// Writes a change the save timer still waits for, at once: the window is about to close or
+// the unit to reset, and the timer would die with them. Nothing pending: nothing is written.
+void SavePendingChange();

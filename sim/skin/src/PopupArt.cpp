@@ -9,10 +9,13 @@ void PopupArt::frame(SkinCanvas& canvas)
 {
     const double w = canvas.width();
     const double h = canvas.height();
-    // The frame is drawn opaque over whatever the screen shows, so its corners are a dark rim
-    // that reads as a shadow on any picture.
-    canvas.fillRect(0, 0, canvas.width(), canvas.height(), SkinCanvas::solid(palette::popupShade));
-    const auto panel = SkinCanvas::roundRect(2, 2, w - 2, h - 2, 14);
+    // A rounded frame with a thin rim; outside the rounding the colour key, so the corners show
+    // what lies beneath. The rim's outer edge is hard against the key (a blended key pixel
+    // would show as pink); the panel inside is antialiased against the rim.
+    const auto outer = SkinCanvas::roundRect(0, 0, w, h, cornerRadius);
+    canvas.fillRect(0, 0, canvas.width(), canvas.height(), SkinCanvas::solid(palette::popupRim));
+    canvas.keyOutside(outer, palette::colourKey);
+    const auto panel = SkinCanvas::roundRect(2, 2, w - 2, h - 2, cornerRadius - 2);
     canvas.fill(panel, SkinCanvas::vertical(2, h - 2, palette::popupTop, palette::popupBottom));
     canvas.fill(SkinCanvas::outline(panel, 0.8), palette::popupEdge);
     // An accent stripe across the top and a rule above the buttons.

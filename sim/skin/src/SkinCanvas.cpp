@@ -163,6 +163,17 @@ void SkinCanvas::fillRect(int left, int top, int right, int bottom, const Paint&
     }
 }
 
+void SkinCanvas::keyOutside(const Distance& shape, gfx::Pixel key)
+{
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            if (shape(x + 0.5, y + 0.5) > 0.0) {
+                surface_.setPixel(x, y, key);
+            }
+        }
+    }
+}
+
 void SkinCanvas::copyFrom(const gfx::Surface& source, int sx, int sy)
 {
     copyFrom(source, sx, sy, surface_.bounds());

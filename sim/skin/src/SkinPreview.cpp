@@ -2,6 +2,7 @@
 
 #include "skin/HomedeckImageTable.h"
 #include "skin/HomedeckSkin.h"
+#include "skin/SkinPalette.h"
 #include "skin/VolumeBarSkin.h"
 #include "unitgraphics/RasterOps.h"
 
@@ -17,6 +18,14 @@ void put(gfx::Surface& screen, const gfx::Surface& image, int x, int y, int widt
     const int w = width < 0 ? image.width() : width;
     gfx::bitBlt(screen, gfx::ClipRects(&clip, 1), gfx::Rect::fromSize(x, y, w, image.height()), &image, {srcX, 0},
                 gfx::rop::SrcCopy);
+}
+
+// As Homedeck draws the popup frame: its colour-keyed corners leave the screen beneath.
+void putKeyed(gfx::Surface& screen, const gfx::Surface& image, int x, int y)
+{
+    const gfx::Rect clip = screen.bounds();
+    gfx::transparentBlt(screen, gfx::ClipRects(&clip, 1), {x, y, image.width(), image.height()}, image,
+                        {0, 0, image.width(), image.height()}, palette::colourKey);
 }
 
 // The home screen's buttons (image key of the look shown) and the clock "10:25 AM".
@@ -54,7 +63,7 @@ gfx::Surface SkinPreview::compose(SkinFonts& fonts)
     put(preview, screen, 0, 0);
 
     homeScreen(screen, skin, 25);
-    put(screen, skin.render(52), 165, 80);
+    putKeyed(screen, skin.render(52), 165, 80);
     put(screen, skin.render(53), 365, 120);
     put(screen, skin.render(55), 167, 331);
     gfx::Surface strip = bar.render(130);

@@ -215,7 +215,11 @@ TEST_F(TouchInputTest, ActivationLetsGoOfEveryPressedButtonButToggles)
     desc->buttons[HS_BUTTON_AUDIO].toggle = 1;
     Input().Down(20, 210);
     Input().Down(500, 190);  // toggled on
-    Input().Activate();
+    // Only the button that was let go of is drawn again; the untouched ones are left alone.
+    const TouchEffects effects = Input().Activate();
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0].kind, Kind::RedrawButton);
+    EXPECT_EQ(effects[0].index, HS_BUTTON_DMB);
     EXPECT_EQ(state.pressed[HS_BUTTON_DMB], 0);
     EXPECT_EQ(state.pressed[HS_BUTTON_AUDIO], 1);
     EXPECT_EQ(state.touched, -1);

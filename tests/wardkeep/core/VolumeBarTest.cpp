@@ -130,12 +130,15 @@ TEST_F(VolumeBar, MuteTogglesWithItsBeepAndDoesNotSave)
     EXPECT_EQ(TakeBlits(), Level(8) + Trace{"window 28 22 68 39 <- key7 0 0"});
 }
 
-TEST_F(VolumeBar, MuteAtLevelZeroOnlyShows)
+TEST_F(VolumeBar, MuteAtLevelZeroOnlyShowsButStillCountsAsAnAction)
 {
     SetLevel(0, true);
     bar->SetVolumeMute();
     EXPECT_EQ(g_CSharedInfo.bMute, 1);
-    EXPECT_EQ(TakeTrace(), (Trace{SHOW_POS, "foreground HX_Wardkeep"} + RESTART_HIDE));
+    EXPECT_EQ(TakeTrace(), (Trace{SHOW_POS, "foreground HX_Wardkeep"} + RESTART_HIDE + RESTART_HIDE));
+    // Already shown (the touch's press stopped the timer): the tap alone restarts it.
+    bar->SetVolumeMute();
+    EXPECT_EQ(TakeTrace(), RESTART_HIDE);
 }
 
 TEST_F(VolumeBar, MuteWhileTheCameraIsUpLeavesTheFlagSet)
@@ -284,7 +287,7 @@ TEST_F(VolumeBar, PaintWhileMutedShowsAnEmptyBarAndZeroThenUnmutingRedrawsTheLev
     EXPECT_EQ(TakeBlits(), (Trace{"buf680x83 0 0 680 83 <- key0 0 0", "buf680x83 517 22 59 39 <- key13 0 0",
                                   "buf680x83 182 22 330 39 <- key11 0 0", "buf680x83 28 22 68 39 <- key5 0 0",
                                   "buf680x83 101 22 68 39 <- key1 0 0", "buf680x83 585 22 68 39 <- key3 0 0"} +
-                            Level(6) + Trace{"paint 0 0 680 83 <- buf680x83 0 0"}));
+                            Level(0) + Trace{"paint 0 0 680 83 <- buf680x83 0 0"}));
 
     ShowBar();
     bar->SetVolumeMute();

@@ -17,6 +17,9 @@ public:
     static constexpr int buttonTop = 331 - frameTop;
     static constexpr int okLeft = 167 - frameLeft;
     static constexpr int noLeft = 400 - frameLeft;
+    // The frame's corner radius. Small enough that the buttons, which carry the frame's
+    // pixels behind their own rounded bodies, hold no colour key.
+    static constexpr double cornerRadius = 10;
 
     static void frame(SkinCanvas& canvas);
     static void warningIcon(SkinCanvas& canvas);

@@ -50,6 +50,9 @@ public:
     void fill(const Distance& shape, const Paint& paint, double opacity = 1.0);
     void fill(const Distance& shape, gfx::Pixel colour, double opacity = 1.0);
     void fillRect(int left, int top, int right, int bottom, const Paint& paint);
+    // Every pixel whose centre lies outside the shape becomes exactly `key`, without
+    // antialiasing: a colour key that is blended stops being the key and shows.
+    void keyOutside(const Distance& shape, gfx::Pixel key);
     // Copies the block of `source` whose top-left is (sx, sy) over the whole canvas.
     void copyFrom(const gfx::Surface& source, int sx, int sy);
     // Copies the block of `source` at (sx, sy) into `to`.

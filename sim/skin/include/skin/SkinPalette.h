@@ -1,5 +1,6 @@
 // The skin's colours: a deep blue night theme with a bright blue accent, light popups. The
-// colour key magenta (0xFF00FF) is used nowhere: Homedeck and Wardkeep draw these images opaque.
+// colour key magenta (0xFF00FF) is used only around the popup frame's rounded corners, which
+// Homedeck draws with the key; every other image is drawn opaque and never holds it.
 #pragma once
 
 #include "unitgraphics/Surface.h"
@@ -31,7 +32,9 @@ constexpr gfx::Pixel grey = 0x56647A;
 constexpr gfx::Pixel white = 0xFFFFFF;
 constexpr gfx::Pixel black = 0x000000;
 
-constexpr gfx::Pixel popupShade = 0x0A0F18;
+constexpr gfx::Pixel colourKey = 0xFF00FF;
+
+constexpr gfx::Pixel popupRim = 0x7D7367;  // a warm mid grey that reads on dark and bright screens
 constexpr gfx::Pixel popupTop = 0xFBF9F5;
 constexpr gfx::Pixel popupBottom = 0xECE6DC;
 constexpr gfx::Pixel popupEdge = 0xA89D8E;
