@@ -2,6 +2,7 @@
 #include "ServerFixture.h"
 
 #include <future>
+#include <regex>
 #include <thread>
 
 using consoletest::httpRequest;
@@ -44,7 +45,11 @@ TEST_F(HttpApiTest, LineReachesTheBackendAndItsResultComesBack)
 {
     const auto reply = httpRequest(port, "POST", "/api/line", "hardkey 0x78\n");
     EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, "{\"ok\":true,\"status\":\"ok\",\"result\":null,\"message\":\"\",\"line\":\"hardkey 0x78\"}");
+    // The unit's clock when the line began and ended: record mode times the pauses on it.
+    std::smatch stamps;
+    ASSERT_TRUE(std::regex_match(reply.body, stamps, std::regex(R"(\{"ok":true,"status":"ok","result":null,"message":"","line":"hardkey 0x78","startedMs":(\d+),"endedMs":(\d+)\})")))
+        << reply.body;
+    EXPECT_LE(std::stoull(stamps[1]), std::stoull(stamps[2]));
     EXPECT_EQ(backend.lines(), std::vector<std::string>{"hardkey 0x78"});
 
     const auto send = httpRequest(port, "POST", "/api/line", "send \"HX_Wardkeep\" GET_Wardkeep_INFO 100 0");

@@ -18,7 +18,7 @@ protected:
         auto client = std::make_unique<WsClient>(port);
         EXPECT_TRUE(client->connected());
         const WsMessage hello = client->read();
-        EXPECT_EQ(hello.data, "{\"t\":\"hello\",\"width\":800,\"height\":480}");
+        EXPECT_EQ(hello.data.rfind("{\"t\":\"hello\",\"width\":800,\"height\":480,\"run\":\"", 0), 0u) << hello.data;
         const WsMessage key = client->read();
         EXPECT_TRUE(key.binary);
         EXPECT_TRUE(decodeFrame(key.data).key);
