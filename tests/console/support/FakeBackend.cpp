@@ -43,6 +43,9 @@ std::string stamped(std::size_t index, const std::string& event)
 
 FakeBackend::FakeBackend()
     : m_programs{{"\\SDMMC DISK\\Navi\\NaviA.exe", "NaviA.exe", "NAVI_MAIN", true},
+                 {"\\ResidentFlash\\Apps\\VoiceLauncher.exe", "VoiceLauncher.exe", "VOICE_LAUNCHER", true},
+                 {"\\ResidentFlash\\XLK\\PhoneLink.exe", "PhoneLink.exe", "PHONE_LINK", true},
+                 {"\\ResidentFlash\\Apps\\MsgPopup.exe", "MsgPopup.exe", "MSG_POPUP", true},
                  {"\\ResidentFlash\\Apps\\Dmb.exe", "Dmb.exe", "DMB_MAIN", false}},
       m_pixels(static_cast<std::size_t>(kWidth) * kHeight)
 {
@@ -195,6 +198,10 @@ CommandResult FakeBackend::carryOut(const std::string& line)
         return answer(CommandResult::Status::Error, "set-up commands only come before boot");
     if (const auto* wait = std::get_if<sim::cmd::Wait>(&command))
         return waitFor(wait->ms);
+    if (std::holds_alternative<sim::cmd::Reboot>(command)) {
+        resetUnit();
+        return {};
+    }
     if (std::holds_alternative<sim::cmd::Start>(command) || std::holds_alternative<sim::cmd::Close>(command) ||
         std::holds_alternative<sim::cmd::Kill>(command))
         return program(command);
@@ -214,11 +221,13 @@ CommandResult FakeBackend::carryOutCommand(const sim::ScenarioCommand& command, 
             m_volume = std::max(0, m_volume - 1);
         if (key->code == 0x7D || key->code == 0x7E)
             m_panel.lcdOn = key->code == 0x7D;
-        trace = "unit -> \"HX_Wardkeep\" WM_HARDKEY(1528) " + std::to_string(key->code) + " 0";
+        trace = "post unit -> \"HX_Wardkeep\" 1528 " + std::to_string(key->code) + " 0";
         log = "Wardkeep.exe \x1b[32m [QRM] volume " + std::to_string(m_volume) + " \x1b[0m";
         drawStatus();
     } else if (const auto* dimmer = std::get_if<sim::cmd::Dimmer>(&command)) {
         m_panel.brightness = static_cast<int>(std::clamp<std::int64_t>(dimmer->value, 0, 10));
+    } else if (const auto* camera = std::get_if<sim::cmd::Camera>(&command)) {
+        m_rearCam = camera->on ? static_cast<int>(camera->detail) : 0;
     } else if (const auto* card = std::get_if<sim::cmd::Card>(&command)) {
         (card->slot == sim::CardSlot::Sd ? m_sdIn : m_usbIn) = card->inserted;
         drawStatus();
@@ -270,6 +279,7 @@ std::string FakeBackend::stateJson()
         "00000000006056409a999999993957409a99999999b958409a99999999395a400000000000005b400000010101000000");
     w.endObject();
     w.key("hardware").beginObject()
+        .key("rearcam").value(m_rearCam)
         .key("lcd").value(m_panel.lcdOn ? 1 : 0)
         .key("brightness").value(m_panel.brightness)
         .key("resets").value(m_resets)

@@ -8,8 +8,10 @@
 // Its unit clock is the real time since it was made. Lines: `hardkey 0x78`/`0x79` change the
 // volume, `hardkey 0x7e`/`0x7d` turn the panel off/on, `dimmer N` sets the backlight to N,
 // `card ...` moves the cards, `wait N` waits N ms of real time (cancellable), `start "PATH"`,
-// `close "TITLE"` and `kill EXE` start and end the two programs of its deployment table
-// (the navigation, running, and the DMB player, not running); `send` answers 1234.
+// `close "TITLE"` and `kill EXE` start and end the programs of its deployment table (the
+// stand-ins the Peers page talks to, running, and the DMB player, not running); `camera` sets
+// the rear camera; `reboot` resets it; `send`
+// answers 1234.
 #pragma once
 
 #include "console/ConsoleBackend.h"
@@ -127,6 +129,7 @@ private:
     bool m_sdIn = true;
     bool m_usbIn = false;
     int m_resets = 0;
+    int m_rearCam = 0;
 
     // Guards the listener separately, so a callback never runs under m_mutex.
     mutable std::mutex m_listenerMutex;
