@@ -226,6 +226,11 @@ CommandResult FakeBackend::carryOutCommand(const sim::ScenarioCommand& command, 
         drawStatus();
     } else if (const auto* dimmer = std::get_if<sim::cmd::Dimmer>(&command)) {
         m_panel.brightness = static_cast<int>(std::clamp<std::int64_t>(dimmer->value, 0, 10));
+    } else if (const auto* post = std::get_if<sim::cmd::Post>(&command)) {
+        // As the kernel traces a post by the simulator.
+        const std::string message = post->message.number ? std::to_string(*post->message.number) : post->message.name;
+        trace = "post unit -> " + (post->window.all ? std::string("*") : "\"" + post->window.title + "\"") + " " + message +
+                " " + std::to_string(post->wParam) + " " + std::to_string(post->lParam);
     } else if (const auto* camera = std::get_if<sim::cmd::Camera>(&command)) {
         m_rearCam = camera->on ? static_cast<int>(camera->detail) : 0;
     } else if (const auto* card = std::get_if<sim::cmd::Card>(&command)) {
