@@ -435,7 +435,7 @@ describe('what a new user hit, mended', () => {
     } finally {
       await other.close();
     }
-    await until(page, 'alone again', () => document.getElementById('viewers').hidden);
+    await until(page, 'alone again', () => getComputedStyle(document.getElementById('viewers')).display === 'none');
   });
 
   test('an error toast leaves the line field and the Run button free', async () => {
