@@ -112,6 +112,55 @@ TEST_F(LineExecutorTest, ASendKeepsItsResultAndASetUpCommandIsRefusedOnceTheUnit
     EXPECT_EQ(setup.status, Status::Error);
 }
 
+// The fields the console's state shows beside the device I/O library's: the cards, the car's
+// speed and dimmer, and the volume and mute as Wardkeep saved them.
+TEST_F(LineExecutorTest, ExpectDeviceChecksEveryFieldTheStateShows)
+{
+    struct Case {
+        const char* text;
+        Status status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect device sd 1", Status::Ok, ""},
+        {"expect device usb 1", Status::Failed, "usb is 0"},
+        {"speed 60 nofix", Status::Ok, ""},
+        {"expect device speedkmh 60", Status::Ok, ""},
+        {"expect device speedkmh 61", Status::Failed, "speedkmh is 60"},
+        {"expect device gpsfix 0", Status::Ok, ""},
+        {"card sd out", Status::Ok, ""},
+        {"expect device sd 0", Status::Ok, ""},
+        {"expect device volumelevel 8", Status::Error, "has not saved its settings file"},
+    };
+    for (const Case& c : cases) {
+        const LineResult result = line(c.text);
+        EXPECT_EQ(result.status, c.status) << c.text << ": " << result.message;
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << c.text << ": " << result.message;
+    }
+    // Once Wardkeep has written its file, the saved level and mute are read from it.
+    const LineResult boot = executor_->execute(cmd::Boot{});
+    ASSERT_TRUE(boot.ok()) << boot.message;
+    ASSERT_TRUE(line("wait 8000").ok());
+    ASSERT_TRUE(line("dimmer 255").ok());
+    EXPECT_TRUE(line("expect device dimmer 255").ok());
+    ASSERT_TRUE(line("hardkey 0x78").ok());
+    ASSERT_TRUE(line("wait 1000").ok());
+    const LineResult level = line("expect device volumelevel 9");
+    EXPECT_TRUE(level.ok()) << level.message;
+    EXPECT_TRUE(line("expect device mute 0").ok());
+}
+
+TEST_F(LineExecutorTest, AScreenshotWithoutAFolderIsSkippedInAFileAndAnErrorOnARunningUnit)
+{
+    const LineResult skipped = line("screenshot home");
+    EXPECT_EQ(skipped.status, Status::Ok);
+    EXPECT_NE(skipped.message.find("was not written"), std::string::npos) << skipped.message;
+    executor_->state().shotsRequired = true;
+    const LineResult refused = line("screenshot home");
+    EXPECT_EQ(refused.status, Status::Error);
+    EXPECT_NE(refused.message.find("--shots"), std::string::npos) << refused.message;
+}
+
 TEST_F(LineExecutorTest, RemoteKeysReachNobodyWhileTheReceiverIsOff)
 {
     ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\TextViewer.exe\"").ok());
