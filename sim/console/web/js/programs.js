@@ -42,12 +42,12 @@ export function watchPeers(root, ctx) {
 function programRow(ctx, program, titles) {
   const running = program.pids.length > 0;
   const shown = program.title && titles.has(program.title.toLowerCase());
-  const state = !program.installed ? 'not installed' : running ? `running (pid ${program.pids.join(', ')})` : 'not running';
+  const state = !program.installed ? 'not installed' : running ? `pid ${program.pids.join(', ')}` : 'off';
   const button = (label, line, enabled, why) => el('button', {class: 'small', disabled: !enabled,
     title: enabled ? line : why, onclick: () => ctx.run(line)}, label);
   return el('tr', {class: running ? 'running' : '', dataset: {exe: program.exe}},
-    el('td', {class: 'mono', title: program.path}, program.exe),
-    el('td', {class: 'mono'}, program.title ? `"${program.title}"` : ''),
+    el('td', {class: 'mono', title: program.path}, program.exe,
+      program.title ? el('span', {class: 'program-window'}, `"${program.title}"`) : null),
     el('td', {class: 'program-state'}, state),
     el('td', {class: 'program-actions'},
       button('Start', `start "${program.path}"`, program.installed && !running,
@@ -59,7 +59,7 @@ function programRow(ctx, program, titles) {
 export function buildProgramsGroup(ctx) {
   const body = el('tbody');
   const table = el('table', {class: 'grid programs'},
-    el('thead', {}, el('tr', {}, el('th', {}, 'Program'), el('th', {}, 'Window'), el('th', {}, 'State'), el('th', {}, ''))),
+    el('thead', {}, el('tr', {}, el('th', {}, 'Program and window'), el('th', {}, 'State'), el('th', {}, ''))),
     body);
   let shown = '';
   ctx.onState((state) => {
