@@ -51,6 +51,21 @@ protected:
 
     LineResult line(const std::string& text) { return executor_->executeLine(text); }
 
+    struct Outcome {
+        const char* text;
+        Status status;
+        const char* message;  // a part of it
+    };
+    // Runs the lines one after the other; each must end as its row says.
+    void expectOutcomes(std::initializer_list<Outcome> outcomes)
+    {
+        for (const Outcome& o : outcomes) {
+            const LineResult result = line(o.text);
+            EXPECT_EQ(result.status, o.status) << o.text << ": " << result.message;
+            EXPECT_NE(result.message.find(o.message), std::string::npos) << o.text << ": " << result.message;
+        }
+    }
+
     bool traced(const std::string& text) const
     {
         for (const std::string& l : session_->output().traceSince(0)) {
@@ -71,12 +86,7 @@ fs::path LineExecutorTest::base_;
 
 TEST_F(LineExecutorTest, EachOutcomeSaysWhatHappened)
 {
-    struct Case {
-        const char* text;
-        Status status;
-        const char* message;  // a part of it
-    };
-    const Case cases[] = {
+    expectOutcomes({
         {"start \"\\ResidentFlash\\Apps\\Settings.exe\"", Status::Ok, ""},
         {"expect window \"SETTINGS\"", Status::Ok, ""},
         {"expect window \"NO_SUCH\"", Status::Failed, "there is no window \"NO_SUCH\""},
@@ -92,12 +102,7 @@ TEST_F(LineExecutorTest, EachOutcomeSaysWhatHappened)
         {"tap 800 10", Status::Invalid, "0..799"},
         {"start \"\\..\\etc\\passwd\"", Status::Invalid, "'..'"},
         {"start \"\\ResidentFlash\\Apps\\Missing.exe\"", Status::Error, "cannot start"},
-    };
-    for (const Case& c : cases) {
-        const LineResult result = line(c.text);
-        EXPECT_EQ(result.status, c.status) << c.text << ": " << result.message;
-        EXPECT_NE(result.message.find(c.message), std::string::npos) << c.text << ": " << result.message;
-    }
+    });
 }
 
 TEST_F(LineExecutorTest, ASendKeepsItsResultAndASetUpCommandIsRefusedOnceTheUnitRuns)
@@ -116,12 +121,7 @@ TEST_F(LineExecutorTest, ASendKeepsItsResultAndASetUpCommandIsRefusedOnceTheUnit
 // speed and dimmer, and the volume and mute as Wardkeep saved them.
 TEST_F(LineExecutorTest, ExpectDeviceChecksEveryFieldTheStateShows)
 {
-    struct Case {
-        const char* text;
-        Status status;
-        const char* message;
-    };
-    const Case cases[] = {
+    expectOutcomes({
         {"expect device sd 1", Status::Ok, ""},
         {"expect device usb 1", Status::Failed, "usb is 0"},
         {"speed 60 nofix", Status::Ok, ""},
@@ -131,12 +131,7 @@ TEST_F(LineExecutorTest, ExpectDeviceChecksEveryFieldTheStateShows)
         {"card sd out", Status::Ok, ""},
         {"expect device sd 0", Status::Ok, ""},
         {"expect device volumelevel 8", Status::Error, "has not saved its settings file"},
-    };
-    for (const Case& c : cases) {
-        const LineResult result = line(c.text);
-        EXPECT_EQ(result.status, c.status) << c.text << ": " << result.message;
-        EXPECT_NE(result.message.find(c.message), std::string::npos) << c.text << ": " << result.message;
-    }
+    });
     // Once Wardkeep has written its file, the saved level and mute are read from it.
     const LineResult boot = executor_->execute(cmd::Boot{});
     ASSERT_TRUE(boot.ok()) << boot.message;

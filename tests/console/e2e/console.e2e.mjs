@@ -47,6 +47,17 @@ function decodeOnePixel(png) {
   return [raw[1], raw[2], raw[3]];  // the row's filter byte, then the pixel
 }
 
+// A test host and its console in a browser page, once the page has drawn the first frame.
+async function openConsole(...hostArgs) {
+  const host = await startHost(...hostArgs);
+  const browser = await launchBrowser();
+  const page = await browser.context.newPage();
+  page.on('pageerror', (error) => { throw error; });
+  await page.goto(host.url);
+  await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0);
+  return {host, browser, page};
+}
+
 async function backendState(url) {
   const response = await fetch(new URL('/api/state', url));
   return response.json();
@@ -58,12 +69,7 @@ describe('the console over the test backend', () => {
   let page;
 
   before(async () => {
-    host = await startHost();
-    browser = await launchBrowser();
-    page = await browser.context.newPage();
-    page.on('pageerror', (error) => { throw error; });
-    await page.goto(host.url);
-    await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0);
+    ({host, browser, page} = await openConsole());
   });
 
   after(async () => {
@@ -350,12 +356,7 @@ describe('what a new user hit, mended', () => {
     [...document.querySelectorAll('#actions li')].every((li) => li.dataset.status !== 'pending'));
 
   before(async () => {
-    host = await startHost('--trace', '5000');
-    browser = await launchBrowser();
-    page = await browser.context.newPage();
-    page.on('pageerror', (error) => { throw error; });
-    await page.goto(host.url);
-    await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0);
+    ({host, browser, page} = await openConsole('--trace', '5000'));
   });
 
   after(async () => {
