@@ -395,12 +395,13 @@ describe('what a new user hit, mended', () => {
   });
 
   test('c and s act on the state as it is, pressed twice they act both ways', async () => {
+    const before = await page.evaluate(() => window.unitConsole.actions.lines().length);
     await page.locator('#screen').focus();
     await page.keyboard.press('c');
     await page.keyboard.press('c');
     await page.keyboard.press('s');
     await page.keyboard.press('s');
-    await until(page, 'four lines', () => window.unitConsole.actions.lines().length >= 4);
+    await until(page, 'four lines', (n) => window.unitConsole.actions.lines().length >= n + 4, before);
     await settled();
     assert.deepEqual(await lastLines(4), ['camera on 2', 'camera off', 'card sd out', 'card sd in']);
   });
@@ -430,6 +431,7 @@ describe('what a new user hit, mended', () => {
       assert.equal((await backendState(host.url)).fake.touches.length, touches);
       await other.click('#take-touch');
       await until(page, 'the first viewer told', () => !document.getElementById('touch-note').hidden);
+      await until(other, 'the touch held here', () => document.getElementById('touch-note').hidden);
       await other.mouse.click(p.x, p.y);
       await until(other, 'the tap', () => window.unitConsole.actions.lines().includes('tap 300 200'));
       assert.deepEqual((await backendState(host.url)).fake.touches.slice(-2), ['down 300 200', 'up 300 200']);

@@ -141,7 +141,7 @@ function lines(view, m) {
   const note = m.skipped ? `… ${m.skipped} lines came too fast to show` : null;
   if (m.backlog && !view.newRun) view.backlog(m.lines);
   else view.add(m.lines, note);
-  if (m.backlog) view.newRun = false;
+  view.newRun = false;  // the new run's lines, backlog or not, follow its mark once
 }
 
 function onMessage(m) {
