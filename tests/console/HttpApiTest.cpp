@@ -2,9 +2,11 @@
 #include "ServerFixture.h"
 
 #include <future>
+#include <regex>
 #include <thread>
 
 using consoletest::httpRequest;
+using consoletest::HttpReply;
 using consoletest::rawExchange;
 
 namespace {
@@ -44,7 +46,11 @@ TEST_F(HttpApiTest, LineReachesTheBackendAndItsResultComesBack)
 {
     const auto reply = httpRequest(port, "POST", "/api/line", "hardkey 0x78\n");
     EXPECT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.body, "{\"ok\":true,\"status\":\"ok\",\"result\":null,\"message\":\"\",\"line\":\"hardkey 0x78\"}");
+    // The unit's clock when the line began and ended: record mode times the pauses on it.
+    std::smatch stamps;
+    ASSERT_TRUE(std::regex_match(reply.body, stamps, std::regex(R"(\{"ok":true,"status":"ok","result":null,"message":"","line":"hardkey 0x78","startedMs":(\d+),"endedMs":(\d+)\})")))
+        << reply.body;
+    EXPECT_LE(std::stoull(stamps[1]), std::stoull(stamps[2]));
     EXPECT_EQ(backend.lines(), std::vector<std::string>{"hardkey 0x78"});
 
     const auto send = httpRequest(port, "POST", "/api/line", "send \"HX_Wardkeep\" GET_Wardkeep_INFO 100 0");
@@ -156,7 +162,7 @@ TEST_F(HttpApiTest, StateScreenshotHungAndReset)
 TEST_F(HttpApiTest, LongLineDoesNotHoldUpQueriesAndLinesKeepTheirOrder)
 {
     backend.holdLines();
-    auto first = std::async(std::launch::async, [&] { return httpRequest(port, "POST", "/api/line", "wait 5000"); });
+    auto first = std::async(std::launch::async, [&] { return httpRequest(port, "POST", "/api/line", "wait 5"); });
     ASSERT_TRUE(backend.waitForLines(1, 5000));
     auto second = std::async(std::launch::async, [&] { return httpRequest(port, "POST", "/api/line", "hardkey 0x79"); });
     // While the first line is held, the state still answers, and the second line waits its turn.
@@ -165,7 +171,46 @@ TEST_F(HttpApiTest, LongLineDoesNotHoldUpQueriesAndLinesKeepTheirOrder)
     backend.releaseLines();
     EXPECT_EQ(first.get().status, 200);
     EXPECT_EQ(second.get().status, 200);
-    EXPECT_EQ(backend.lines(), (std::vector<std::string>{"wait 5000", "hardkey 0x79"}));
+    EXPECT_EQ(backend.lines(), (std::vector<std::string>{"wait 5", "hardkey 0x79"}));
+}
+
+// A long wait holds every line behind it: it can be ended from beside the lines.
+TEST_F(HttpApiTest, ARunningWaitCanBeCancelled)
+{
+    EXPECT_NE(httpRequest(port, "POST", "/api/cancel").body.find("\"cancelled\":false"), std::string::npos);
+    auto waiting = std::async(std::launch::async, [this] { return httpRequest(port, "POST", "/api/line", "wait 60000"); });
+    ASSERT_TRUE(backend.waitForLines(1, 5000));
+    HttpReply cancel;
+    for (int i = 0; i < 100; ++i) {
+        cancel = httpRequest(port, "POST", "/api/cancel");
+        if (cancel.body.find("\"cancelled\":true") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(cancel.body.find("\"cancelled\":true"), std::string::npos) << cancel.body;
+    const HttpReply answer = waiting.get();
+    EXPECT_EQ(answer.status, 409);
+    EXPECT_NE(answer.body.find("\"message\":\"cancelled\""), std::string::npos) << answer.body;
+    EXPECT_EQ(httpRequest(port, "GET", "/api/cancel").status, 405);
+}
+
+// Bound to every address, the console still refuses names it was not given (DNS rebinding),
+// and answers its addresses and the names it was given.
+TEST(HttpGuardTest, AnyBindKeepsTheHostCheck)
+{
+    consoletest::FakeBackend backend;
+    unitconsole::ConsoleServer server(backend, {.bindAddress = "0.0.0.0", .port = 0, .allowedHosts = {"unit-bench"}});
+    std::string error;
+    ASSERT_TRUE(server.start(error)) << error;
+    EXPECT_FALSE(server.loopbackOnly());
+    const auto get = [&](const std::string& host) {
+        return httpRequest(server.port(), "GET", "/api/state", "", {{"Host", host}}).status;
+    };
+    EXPECT_EQ(get("evil.example:8800"), 403);
+    EXPECT_EQ(get("127.0.0.1:8800"), 200);
+    EXPECT_EQ(get("10.1.2.3:8800"), 200);
+    EXPECT_EQ(get("unit-bench:8800"), 200);
+    server.stop();
 }
 
 TEST_F(HttpApiTest, KeepAliveConnectionAnswersSeveralRequests)

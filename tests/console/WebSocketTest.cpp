@@ -3,6 +3,7 @@
 #include "ServerFixture.h"
 
 #include <chrono>
+#include <thread>
 
 using consoletest::decodeFrame;
 using consoletest::WsClient;
@@ -18,7 +19,7 @@ protected:
         auto client = std::make_unique<WsClient>(port);
         EXPECT_TRUE(client->connected());
         const WsMessage hello = client->read();
-        EXPECT_EQ(hello.data, "{\"t\":\"hello\",\"width\":800,\"height\":480}");
+        EXPECT_EQ(hello.data.rfind("{\"t\":\"hello\",\"width\":800,\"height\":480,\"run\":\"", 0), 0u) << hello.data;
         const WsMessage key = client->read();
         EXPECT_TRUE(key.binary);
         EXPECT_TRUE(decodeFrame(key.data).key);
@@ -81,6 +82,79 @@ TEST_F(WebSocketTest, TouchesReachTheBackendInOrder)
     EXPECT_EQ(touches[2].kind, consoletest::TouchKind::Up);
     EXPECT_EQ(touches[2].x, 15);
     EXPECT_EQ(touches[2].y, 25);
+}
+
+std::string touchText(const consoletest::RecordedTouch& t)
+{
+    const char* kind = t.kind == consoletest::TouchKind::Down ? "down" : t.kind == consoletest::TouchKind::Move ? "move" : "up";
+    return std::string(kind) + " " + std::to_string(t.x) + " " + std::to_string(t.y);
+}
+
+std::vector<std::string> touchTexts(const std::vector<consoletest::RecordedTouch>& touches)
+{
+    std::vector<std::string> out;
+    for (const auto& t : touches)
+        out.push_back(touchText(t));
+    return out;
+}
+
+// Two browsers never merge their touches: the first holds the touch, the second's touches are
+// refused until it takes it over, and the finger the first left down is lifted then.
+TEST_F(WebSocketTest, OneViewerHoldsTheTouchAtATime)
+{
+    auto first = connect();
+    EXPECT_NE(first->readText("viewers").data.find("\"touch\":true"), std::string::npos);
+    auto second = connect();
+    const WsMessage told = second->readText("viewers");
+    EXPECT_NE(told.data.find("\"count\":2,\"touch\":false,\"held\":true"), std::string::npos) << told.data;
+
+    first->send("down 10 20");
+    first->sync(1);
+    second->send("down 300 300");
+    EXPECT_NE(second->readText("error").data.find("another viewer holds the touch"), std::string::npos);
+    second->send("take");
+    second->send("down 300 300");
+    second->send("up 300 300");
+    second->sync(2);
+    first->send("up 10 20");  // no longer its touch
+    first->sync(3);
+    EXPECT_EQ(touchTexts(backend.touches()),
+              (std::vector<std::string>{"down 10 20", "up 10 20", "down 300 300", "up 300 300"}));
+}
+
+TEST_F(WebSocketTest, AViewerThatLeavesWithAFingerDownHasItLifted)
+{
+    auto first = connect();
+    first->send("down 40 50");
+    first->send("move 44 52");
+    first->sync(1);
+    first->abort();
+    auto second = connect();
+    second->sync(2);
+    for (int i = 0; i < 100 && backend.touches().size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(touchTexts(backend.touches()), (std::vector<std::string>{"down 40 50", "move 44 52", "up 44 52"}));
+    // The touch is free: the next finger down takes it.
+    second->send("down 1 1");
+    second->sync(3);
+    EXPECT_EQ(backend.touches().size(), 4u);
+}
+
+TEST_F(WebSocketTest, TouchesAreStampedWithTheUnitsClockAndThePanelIsReported)
+{
+    auto client = connect();
+    client->send("down 10 20");
+    client->send("up 10 20");
+    const WsMessage stamps = client->readText("touched");
+    EXPECT_NE(stamps.data.find("{\"kind\":\"down\",\"x\":10,\"y\":20,\"unitMs\":"), std::string::npos) << stamps.data;
+    backend.runLine("hardkey 0x7e");
+    const WsMessage off = client->readText("panel");
+    EXPECT_EQ(off.data, "{\"t\":\"panel\",\"lcd\":false,\"brightness\":10,\"max\":10}");
+    backend.runLine("dimmer 2");
+    EXPECT_EQ(client->readText("panel").data, "{\"t\":\"panel\",\"lcd\":false,\"brightness\":2,\"max\":10}");
+    // A browser that joins later is told at once.
+    auto later = connect();
+    EXPECT_EQ(later->readText("panel").data, "{\"t\":\"panel\",\"lcd\":false,\"brightness\":2,\"max\":10}");
 }
 
 TEST_F(WebSocketTest, BadMessagesAreAnsweredAndTheConnectionStays)

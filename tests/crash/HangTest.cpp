@@ -100,6 +100,9 @@ TEST_F(HangTest, AStandInThatStopsTakingMessagesIsListedAndHoldsUpOnlyItsSenders
         EXPECT_GE(programs[0].silentMs, 5000u);
         EXPECT_EQ(read.status, unitconsole::CommandResult::Status::Ok) << read.message;
         EXPECT_EQ(toHung.value.value_or(-1), 0);
+        // That 0 is no answer: the line says so instead of passing for a result.
+        EXPECT_EQ(toHung.status, unitconsole::CommandResult::Status::Error);
+        EXPECT_NE(toHung.message.find("Settings.exe is not answering"), std::string::npos) << toHung.message;
         EXPECT_LT(took, std::chrono::seconds(3));
         EXPECT_TRUE(read.value.has_value());
         EXPECT_NE(ProgramEntry(state, "Settings.exe").find("\"hung\":true"), std::string::npos) << state;

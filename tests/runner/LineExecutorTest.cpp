@@ -51,6 +51,21 @@ protected:
 
     LineResult line(const std::string& text) { return executor_->executeLine(text); }
 
+    struct Outcome {
+        const char* text;
+        Status status;
+        const char* message;  // a part of it
+    };
+    // Runs the lines one after the other; each must end as its row says.
+    void expectOutcomes(std::initializer_list<Outcome> outcomes)
+    {
+        for (const Outcome& o : outcomes) {
+            const LineResult result = line(o.text);
+            EXPECT_EQ(result.status, o.status) << o.text << ": " << result.message;
+            EXPECT_NE(result.message.find(o.message), std::string::npos) << o.text << ": " << result.message;
+        }
+    }
+
     bool traced(const std::string& text) const
     {
         for (const std::string& l : session_->output().traceSince(0)) {
@@ -71,12 +86,7 @@ fs::path LineExecutorTest::base_;
 
 TEST_F(LineExecutorTest, EachOutcomeSaysWhatHappened)
 {
-    struct Case {
-        const char* text;
-        Status status;
-        const char* message;  // a part of it
-    };
-    const Case cases[] = {
+    expectOutcomes({
         {"start \"\\ResidentFlash\\Apps\\Settings.exe\"", Status::Ok, ""},
         {"expect window \"SETTINGS\"", Status::Ok, ""},
         {"expect window \"NO_SUCH\"", Status::Failed, "there is no window \"NO_SUCH\""},
@@ -92,12 +102,7 @@ TEST_F(LineExecutorTest, EachOutcomeSaysWhatHappened)
         {"tap 800 10", Status::Invalid, "0..799"},
         {"start \"\\..\\etc\\passwd\"", Status::Invalid, "'..'"},
         {"start \"\\ResidentFlash\\Apps\\Missing.exe\"", Status::Error, "cannot start"},
-    };
-    for (const Case& c : cases) {
-        const LineResult result = line(c.text);
-        EXPECT_EQ(result.status, c.status) << c.text << ": " << result.message;
-        EXPECT_NE(result.message.find(c.message), std::string::npos) << c.text << ": " << result.message;
-    }
+    });
 }
 
 TEST_F(LineExecutorTest, ASendKeepsItsResultAndASetUpCommandIsRefusedOnceTheUnitRuns)
@@ -110,6 +115,45 @@ TEST_F(LineExecutorTest, ASendKeepsItsResultAndASetUpCommandIsRefusedOnceTheUnit
     EXPECT_TRUE(line("expect result 1603").ok());
     const LineResult setup = executor_->execute(cmd::Model{.line = 1, .name = "WE800"});
     EXPECT_EQ(setup.status, Status::Error);
+}
+
+// The fields the console's state shows beside the device I/O library's: the cards, the car's
+// speed and dimmer, and the volume and mute as Wardkeep saved them.
+TEST_F(LineExecutorTest, ExpectDeviceChecksEveryFieldTheStateShows)
+{
+    expectOutcomes({
+        {"expect device sd 1", Status::Ok, ""},
+        {"expect device usb 1", Status::Failed, "usb is 0"},
+        {"speed 60 nofix", Status::Ok, ""},
+        {"expect device speedkmh 60", Status::Ok, ""},
+        {"expect device speedkmh 61", Status::Failed, "speedkmh is 60"},
+        {"expect device gpsfix 0", Status::Ok, ""},
+        {"card sd out", Status::Ok, ""},
+        {"expect device sd 0", Status::Ok, ""},
+        {"expect device volumelevel 8", Status::Error, "has not saved its settings file"},
+    });
+    // Once Wardkeep has written its file, the saved level and mute are read from it.
+    const LineResult boot = executor_->execute(cmd::Boot{});
+    ASSERT_TRUE(boot.ok()) << boot.message;
+    ASSERT_TRUE(line("wait 8000").ok());
+    ASSERT_TRUE(line("dimmer 255").ok());
+    EXPECT_TRUE(line("expect device dimmer 255").ok());
+    ASSERT_TRUE(line("hardkey 0x78").ok());
+    ASSERT_TRUE(line("wait 1000").ok());
+    const LineResult level = line("expect device volumelevel 9");
+    EXPECT_TRUE(level.ok()) << level.message;
+    EXPECT_TRUE(line("expect device mute 0").ok());
+}
+
+TEST_F(LineExecutorTest, AScreenshotWithoutAFolderIsSkippedInAFileAndAnErrorOnARunningUnit)
+{
+    const LineResult skipped = line("screenshot home");
+    EXPECT_EQ(skipped.status, Status::Ok);
+    EXPECT_NE(skipped.message.find("was not written"), std::string::npos) << skipped.message;
+    executor_->state().shotsRequired = true;
+    const LineResult refused = line("screenshot home");
+    EXPECT_EQ(refused.status, Status::Error);
+    EXPECT_NE(refused.message.find("--shots"), std::string::npos) << refused.message;
 }
 
 TEST_F(LineExecutorTest, RemoteKeysReachNobodyWhileTheReceiverIsOff)

@@ -200,6 +200,8 @@ TEST_F(UnitCliTest, ArgumentsOfTheRunningCommands)
         {{"ctl", root(), "tap", "1"}, "cannot read \"tap 1\": expected Y at the end of the line"},
         {{"ctl", root(), "model", "X"}, "'model' is a set-up command: it must come before 'boot'"},
         {{"run", root(), "--wait", "5"}, "--wait is no option of unit run"},
+        {{"run", root(), "--shots", "/nonexistent/shots"}, "--shots: the folder \"/nonexistent/shots\" does not exist"},
+        {{"run", root(), "--allow-host", " , "}, "--allow-host needs host names"},
     };
     for (const auto& [args, message] : cases) {
         EXPECT_EQ(unit(args), 2) << args[0];
@@ -228,9 +230,11 @@ TEST_F(UnitCliTest, TheBackendGetsCheckedRequests)
     EXPECT_EQ(script.shotsFolder, base_ / "shots");
     EXPECT_EQ(backend.root_, root_);
 
-    EXPECT_EQ(unit({"run", root(), "--port=8080"}, &backend), 0);
+    EXPECT_EQ(unit({"run", root(), "--port=8080", "--allow-host", "bench.local, bench", "--shots", base_.string()}, &backend), 0);
     ASSERT_EQ(backend.runs.size(), 1u);
     EXPECT_EQ(backend.runs[0].port, 8080);
+    EXPECT_EQ(backend.runs[0].allowedHosts, (std::vector<std::string>{"bench.local", "bench"}));
+    EXPECT_EQ(backend.runs[0].shotsFolder, base_);
 
     EXPECT_EQ(unit({"shot", root(), (base_ / "home.png").string()}, &backend), 0);
     EXPECT_EQ(unit({"shot", root(), (base_ / "home.png").string(), "--wait", "0x10"}, &backend), 0);

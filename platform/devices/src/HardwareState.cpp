@@ -265,7 +265,7 @@ std::optional<std::string> HardwareState::Field(std::string_view name) const
         {"rearcam", rearCam_},         {"remocon", remocon_},       {"lcd", lcdPower_},
         {"brightness", brightness_},   {"audiosource", audioSource_}, {"avin", avIn_},
         {"avinvolume", avInVolume_},   {"fmtpower", fmtPower_},     {"bootingdone", bootingDone_},
-        {"resets", resets_},           {"calibrations", calibrations_},
+        {"resets", resets_},           {"calibrations", calibrations_}, {"dimmer", dimmer_},
     };
     for (const auto& [fieldName, value] : numbers) {
         if (field == fieldName)

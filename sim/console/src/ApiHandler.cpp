@@ -114,7 +114,18 @@ HttpResponse ApiHandler::lineAnswer(const CommandResult& result, const std::stri
         w.value(*result.value);
     else
         w.null();
-    w.key("message").value(result.message).key("line").value(line).endObject();
+    w.key("message").value(result.message).key("line").value(line);
+    w.key("startedMs");
+    if (result.startedMs)
+        w.value(*result.startedMs);
+    else
+        w.null();
+    w.key("endedMs");
+    if (result.endedMs)
+        w.value(*result.endedMs);
+    else
+        w.null();
+    w.endObject();
     // A line that cannot be read is a bad request; one that cannot run now conflicts with the
     // unit's state; a check that did not hold is a correct answer, so 200.
     http::status status = http::status::ok;
@@ -175,6 +186,9 @@ void ApiHandler::handle(HttpRequest&& request, Reply reply)
     } else if (path == "/api/screenshot.png") {
         if (methodIs(request, http::verb::get, reply))
             screenshot(std::move(request), std::move(reply));
+    } else if (path == "/api/cancel") {
+        if (methodIs(request, http::verb::post, reply))
+            cancel(std::move(request), std::move(reply));
     } else if (path == "/api/reset") {
         if (methodIs(request, http::verb::post, reply))
             reset(std::move(request), std::move(reply));
@@ -223,6 +237,18 @@ void ApiHandler::screenshot(HttpRequest&& request, Reply reply)
             return;
         }
         reply(answer(http::status::ok, std::string(png.begin(), png.end()), "image/png", request));
+    });
+}
+
+// Beside the lines, not behind them: the wait it ends holds the line strand.
+void ApiHandler::cancel(HttpRequest&& request, Reply reply)
+{
+    m_workers.query([this, request = std::move(request), reply = std::move(reply)] {
+        const bool cancelled = m_backend.cancelWait();
+        JsonWriter w;
+        w.beginObject().key("ok").value(true).key("status").value("ok").key("cancelled").value(cancelled)
+            .key("message").value(cancelled ? "the wait was cancelled" : "no wait was running").endObject();
+        reply(jsonAnswer(w.str(), request));
     });
 }
 

@@ -1,9 +1,11 @@
 // Answers the console's HTTP requests (everything but the WebSocket):
 //   GET  /, /index.html, /css/..., /js/...   the page
-//   POST /api/line          body: one scenario line; answer {ok, status, result, message, line}
+//   POST /api/line          body: one scenario line; answer {ok, status, result, message, line,
+//                           startedMs, endedMs}
 //   GET  /api/state         the backend's stateJson()
 //   GET  /api/hung          the watchdog's findings [{pid, hostPid, exe, window, silentMs}]
 //   GET  /api/screenshot.png
+//   POST /api/cancel        end a running `wait` early; answer {ok, status, cancelled, message}
 //   POST /api/reset         reset the unit
 // Calls that reach the backend run on its worker threads; the answer is handed to `reply` from
 // there. Every refusal says what was wrong, as JSON {ok:false, status:"http", message} under
@@ -50,6 +52,7 @@ private:
     void state(HttpRequest&& request, Reply reply);
     void hung(HttpRequest&& request, Reply reply);
     void screenshot(HttpRequest&& request, Reply reply);
+    void cancel(HttpRequest&& request, Reply reply);
     void reset(HttpRequest&& request, Reply reply);
     static HttpResponse staticFile(const HttpRequest& request);
     static bool methodIs(const HttpRequest& request, http::verb verb, const Reply& reply);

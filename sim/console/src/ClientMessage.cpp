@@ -60,9 +60,11 @@ std::optional<ClientMessage> ClientMessage::parse(std::string_view text, int wid
         error = "sync needs a number, found " + shown(w[1]);
         return std::nullopt;
     }
+    if (w.size() == 1 && w[0] == "take")
+        return ClientMessage{.kind = Kind::Take};
     const std::optional<TouchKind> kind = w.empty() ? std::nullopt : touchKind(w[0]);
     if (!kind || w.size() != 3) {
-        error = "expected \"down X Y\", \"move X Y\", \"up X Y\" or \"sync N\", found " + shown(text);
+        error = "expected \"down X Y\", \"move X Y\", \"up X Y\", \"take\" or \"sync N\", found " + shown(text);
         return std::nullopt;
     }
     ClientMessage m{.kind = Kind::Touch, .touch = *kind};

@@ -1,6 +1,7 @@
 // A text message from the browser over the WebSocket. Touches use the scenario language's own
 // words, so the page can show and record them as they are:
 //   "down X Y", "move X Y", "up X Y"   a touch at screen coordinates
+//   "take"                             this browser takes the touch over (see TouchOwner)
 //   "sync N"                           answered with {"t":"sync","n":N} after everything queued
 //                                      before it (tests use it to know nothing else is coming)
 #pragma once
@@ -15,7 +16,7 @@
 namespace unitconsole {
 
 struct ClientMessage {
-    enum class Kind { Touch, Sync };
+    enum class Kind { Touch, Take, Sync };
     Kind kind = Kind::Touch;
     TouchKind touch = TouchKind::Down;
     int x = 0;

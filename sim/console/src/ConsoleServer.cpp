@@ -32,6 +32,7 @@ public:
     void stop();
     unsigned short port() const { return m_port; }
     std::string url() const;
+    bool loopbackOnly() const { return m_loopback; }
 
 private:
     bool listen(const tcp::endpoint& endpoint, std::string& error);
@@ -56,6 +57,7 @@ private:
     std::vector<std::thread> m_threads;
     std::string m_host;
     unsigned short m_port = 0;
+    bool m_loopback = true;
     bool m_started = false;
     bool m_stopped = false;
 };
@@ -110,7 +112,10 @@ bool ConsoleServer::Impl::start(std::string& error)
         return false;
     m_port = m_acceptor->local_endpoint(ec).port();
     m_host = endpoint.address().is_v6() ? "[" + endpoint.address().to_string() + "]" : endpoint.address().to_string();
-    m_api = std::make_unique<ApiHandler>(m_backend, *m_workers, RequestGuard(endpoint.address().is_loopback()));
+    m_loopback = endpoint.address().is_loopback();
+    std::vector<std::string> names = m_options.allowedHosts;
+    names.push_back(m_options.bindAddress);  // --bind bench.local answers to bench.local
+    m_api = std::make_unique<ApiHandler>(m_backend, *m_workers, RequestGuard(std::move(names)));
     m_history = std::make_unique<OutputHistory>(m_feed->hub());
     m_tools = std::make_unique<ToolRoutes>(m_backend, *m_workers, *m_history);
     m_api->setTools(m_tools.get());
@@ -142,7 +147,7 @@ void ConsoleServer::Impl::onAccept(boost::system::error_code ec, tcp::socket soc
         });
         return;
     }
-    std::make_shared<HttpSession>(std::move(socket), *m_api, m_feed, m_backend)->run();
+    std::make_shared<HttpSession>(std::move(socket), *m_api, m_feed)->run();
     accept();
 }
 
@@ -186,5 +191,7 @@ void ConsoleServer::stop() { m_impl->stop(); }
 unsigned short ConsoleServer::port() const { return m_impl->port(); }
 
 std::string ConsoleServer::url() const { return m_impl->url(); }
+
+bool ConsoleServer::loopbackOnly() const { return m_impl->loopbackOnly(); }
 
 }  // namespace unitconsole

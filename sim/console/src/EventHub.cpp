@@ -34,6 +34,29 @@ void EventHub::sound(const SoundEvent& event)
         m_sounds.push_back(event);
 }
 
+void EventHub::touched(TouchKind kind, int x, int y, std::uint64_t unitMs)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_touches.size() < kMaxTouches)
+        m_touches.push_back({kind, x, y, unitMs});
+}
+
+// {"t":"touched","touches":[{"kind":"down","x","y","unitMs"}]}: when each touch reached the unit.
+Message EventHub::touchBatch()
+{
+    if (m_touches.empty())
+        return nullptr;
+    JsonWriter w;
+    w.beginObject().key("t").value("touched").key("touches").beginArray();
+    for (const Touch& t : m_touches) {
+        const char* kind = t.kind == TouchKind::Down ? "down" : t.kind == TouchKind::Move ? "move" : "up";
+        w.beginObject().key("kind").value(kind).key("x").value(t.x).key("y").value(t.y).key("unitMs").value(t.unitMs).endObject();
+    }
+    w.endArray().endObject();
+    m_touches.clear();
+    return std::make_shared<const std::string>(w.str());
+}
+
 // Kept lines [begin, end) of the stream as one message.
 Message EventHub::lines(const char* type, const Stream& stream, std::size_t begin, std::size_t end,
                         std::uint64_t skipped, bool backlog)
@@ -78,6 +101,8 @@ std::vector<Message> EventHub::takeNews()
         out.push_back(std::make_shared<const std::string>(w.str()));
         m_sounds.clear();
     }
+    if (Message m = touchBatch())
+        out.push_back(std::move(m));
     return out;
 }
 
@@ -87,6 +112,7 @@ void EventHub::skipNews()
     m_trace.sent = m_trace.total;
     m_log.sent = m_log.total;
     m_sounds.clear();
+    m_touches.clear();
 }
 
 std::vector<Message> EventHub::backlog() const

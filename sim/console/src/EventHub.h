@@ -24,12 +24,15 @@ public:
     // Lines of one stream in one batch; a faster stream is thinned to its newest lines.
     static constexpr std::size_t kMaxBatch = 2000;
     static constexpr std::size_t kMaxSounds = 32;
+    // Touch stamps in one batch; a drag makes about one move per 16 ms.
+    static constexpr std::size_t kMaxTouches = 256;
 
     void traceLine(const std::string& line) override;
     void logLine(const std::string& line) override;
     void sound(const SoundEvent& event) override;
+    void touched(TouchKind kind, int x, int y, std::uint64_t unitMs) override;
 
-    // JSON messages with what arrived since the last call ("trace", "log", "sound").
+    // JSON messages with what arrived since the last call ("trace", "log", "sound", "touched").
     std::vector<Message> takeNews();
     // Forgets the news without sending it (when the first browser joins, the backlog already
     // holds the lines, and old sounds should not play).
@@ -48,6 +51,7 @@ private:
     };
 
     static Message batch(const char* type, Stream& stream);
+    Message touchBatch();
     static Message lines(const char* type, const Stream& stream, std::size_t begin, std::size_t end,
                          std::uint64_t skipped, bool backlog);
 
@@ -55,6 +59,13 @@ private:
     Stream m_trace{{}, kKeepTrace};
     Stream m_log{{}, kKeepLog};
     std::vector<SoundEvent> m_sounds;
+    struct Touch {
+        TouchKind kind;
+        int x;
+        int y;
+        std::uint64_t unitMs;
+    };
+    std::vector<Touch> m_touches;
 };
 
 }  // namespace unitconsole

@@ -12,9 +12,8 @@ namespace unitconsole {
 namespace beast = boost::beast;
 namespace net = boost::asio;
 
-HttpSession::HttpSession(net::ip::tcp::socket&& socket, ApiHandler& api, std::shared_ptr<LiveFeed> feed,
-                         ConsoleBackend& backend)
-    : m_stream(std::move(socket)), m_api(api), m_feed(std::move(feed)), m_backend(backend)
+HttpSession::HttpSession(net::ip::tcp::socket&& socket, ApiHandler& api, std::shared_ptr<LiveFeed> feed)
+    : m_stream(std::move(socket)), m_api(api), m_feed(std::move(feed))
 {
 }
 
@@ -82,7 +81,7 @@ void HttpSession::upgrade(HttpRequest&& request)
     if (refused)
         return;
     m_stream.expires_never();  // the WebSocket keeps its own timeouts
-    std::make_shared<WebSocketSession>(m_stream.release_socket(), m_feed, m_backend)->accept(std::move(request));
+    std::make_shared<WebSocketSession>(m_stream.release_socket(), m_feed)->accept(std::move(request));
 }
 
 void HttpSession::answer(HttpResponse&& response)

@@ -22,8 +22,7 @@ public:
     static constexpr std::chrono::seconds kDrainTimeout{2};
     static constexpr std::uint32_t kMaxHeader = 16 * 1024;
 
-    HttpSession(boost::asio::ip::tcp::socket&& socket, ApiHandler& api, std::shared_ptr<LiveFeed> feed,
-                ConsoleBackend& backend);
+    HttpSession(boost::asio::ip::tcp::socket&& socket, ApiHandler& api, std::shared_ptr<LiveFeed> feed);
 
     void run();
 
@@ -41,7 +40,6 @@ private:
     std::optional<http::request_parser<http::string_body>> m_parser;
     ApiHandler& m_api;
     std::shared_ptr<LiveFeed> m_feed;
-    ConsoleBackend& m_backend;
 };
 
 }  // namespace unitconsole

@@ -1,12 +1,14 @@
 // What every connected browser receives without asking: screen frames, trace and log batches,
-// sounds and the watchdog's findings. One timer drives it all, and it runs only while at least
-// one browser is connected, so an unwatched unit pays nothing for its console.
+// sounds, touch stamps, the watchdog's findings, the panel's power and backlight, and who holds
+// the touch. One timer drives it all, and it runs only while at least one browser is connected,
+// so an unwatched unit pays nothing for its console.
 #pragma once
 
 #include "BackendWorkers.h"
 #include "ClientSet.h"
 #include "EventHub.h"
 #include "ScreenPump.h"
+#include "TouchOwner.h"
 #include "console/ConsoleBackend.h"
 
 #include <boost/asio/io_context.hpp>
@@ -25,6 +27,8 @@ public:
     static constexpr unsigned kEventTicks = 3;
     // The watchdog is asked about once a second.
     static constexpr std::chrono::milliseconds kHungPeriod{1000};
+    // The panel (LCD power, backlight) is asked about four times a second.
+    static constexpr std::chrono::milliseconds kPanelPeriod{250};
 
     LiveFeed(boost::asio::io_context& io, ConsoleBackend& backend, BackendWorkers& workers,
              std::chrono::milliseconds framePeriod);
@@ -37,12 +41,26 @@ public:
     void leave(const WebSocketSession* session);
     void stop();
 
+    // A touch from a browser: it reaches the unit only while that browser holds the touch.
+    // False when it was refused.
+    bool touch(const WebSocketSession* session, TouchKind kind, int x, int y);
+    // The browser takes the touch over from whoever held it.
+    void takeTouch(const WebSocketSession* session);
+
+    // Tells a page which run of the console it sees: the page keeps its lines across a
+    // reconnection to the same run and marks a new one.
+    const std::string& runId() const { return m_runId; }
+
 private:
     void schedule();
     void tick();
     void broadcastEvents();
     void pollHung();
     void hungAnswered(std::string message);
+    void pollPanel();
+    void panelAnswered(std::optional<PanelState> panel);
+    void lift(const std::optional<TouchOwner::Lift>& lift);
+    void broadcastViewers();
     std::string greeting() const;
 
     boost::asio::strand<boost::asio::io_context::executor_type> m_strand;
@@ -53,6 +71,8 @@ private:
     EventHub m_hub;
     ScreenPump m_pump;
     ClientSet m_clients;
+    TouchOwner m_touch;
+    const std::string m_runId;
     // The members below are used on m_strand only.
     bool m_running = false;
     bool m_stopped = false;
@@ -60,6 +80,9 @@ private:
     std::chrono::steady_clock::time_point m_lastHungPoll{};
     bool m_hungBusy = false;
     std::string m_hungMessage;  // the last "hung" message sent, empty before the first
+    std::chrono::steady_clock::time_point m_lastPanelPoll{};
+    bool m_panelBusy = false;
+    std::optional<PanelState> m_panel;  // the last one told
 };
 
 }  // namespace unitconsole

@@ -92,6 +92,9 @@ void OutputHistory::logLine(const std::string& line)
 
 void OutputHistory::sound(const SoundEvent& event) { m_next.sound(event); }
 
+// Touch stamps are not kept in the history: they only pass on to the page (record mode).
+void OutputHistory::touched(TouchKind kind, int x, int y, std::uint64_t unitMs) { m_next.touched(kind, x, y, unitMs); }
+
 std::optional<std::string> OutputHistory::text(Stream stream, std::string& why)
 {
     std::lock_guard lock(m_mutex);

@@ -28,6 +28,7 @@ public:
     void traceLine(const std::string& line) override;
     void logLine(const std::string& line) override;
     void sound(const SoundEvent& event) override;
+    void touched(TouchKind kind, int x, int y, std::uint64_t unitMs) override;
 
     // Every line of the stream so far, one per line end; nothing when its file could not be
     // written (no room for the folder), which `why` then says.

@@ -1,5 +1,7 @@
 #include "RequestGuard.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <algorithm>
 #include <cctype>
 
@@ -57,11 +59,29 @@ bool RequestGuard::isLoopbackName(std::string_view name)
     return name == "localhost" || name == "::1" || isDottedQuadIn127(name);
 }
 
+bool RequestGuard::isAddress(std::string_view name)
+{
+    boost::system::error_code ec;
+    boost::asio::ip::make_address(std::string(name), ec);
+    return !ec;
+}
+
+RequestGuard::RequestGuard(std::vector<std::string> allowedNames)
+{
+    for (const std::string& name : allowedNames)
+        m_allowed.push_back(lower(name));
+}
+
+bool RequestGuard::answersTo(const std::string& name) const
+{
+    return isLoopbackName(name) || isAddress(name) || std::find(m_allowed.begin(), m_allowed.end(), name) != m_allowed.end();
+}
+
 std::string RequestGuard::refusal(std::string_view host, std::string_view origin, bool actsOnUnit) const
 {
-    if (m_loopbackOnly && !host.empty() && !isLoopbackName(hostName(host)))
-        return "this console only answers requests for localhost or 127.0.0.1 (the request was for \"" +
-               std::string(host) + "\")";
+    if (!host.empty() && !answersTo(hostName(host)))
+        return "this console answers requests for localhost, its IP addresses and the names it was given "
+               "(unit run --allow-host NAME); the request was for \"" + std::string(host) + "\"";
     if (!actsOnUnit || origin.empty())
         return {};
     if (originAuthority(origin) != lower(host))

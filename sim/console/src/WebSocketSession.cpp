@@ -24,9 +24,8 @@ Message errorMessage(const std::string& text)
 
 }  // namespace
 
-WebSocketSession::WebSocketSession(net::ip::tcp::socket&& socket, std::shared_ptr<LiveFeed> feed,
-                                   ConsoleBackend& backend)
-    : m_ws(std::move(socket)), m_feed(std::move(feed)), m_backend(backend)
+WebSocketSession::WebSocketSession(net::ip::tcp::socket&& socket, std::shared_ptr<LiveFeed> feed)
+    : m_ws(std::move(socket)), m_feed(std::move(feed))
 {
 }
 
@@ -48,18 +47,19 @@ void WebSocketSession::onAccept(beast::error_code ec)
     read();
 }
 
-void WebSocketSession::start(Message hello, EncodedFrame keyFrame, std::vector<Message> backlog, Message hung)
+void WebSocketSession::start(Message hello, EncodedFrame keyFrame, std::vector<Message> backlog,
+                             std::vector<Message> status)
 {
     net::dispatch(m_ws.get_executor(), [self = shared_from_this(), hello = std::move(hello),
                                         keyFrame = std::move(keyFrame), backlog = std::move(backlog),
-                                        hung = std::move(hung)]() mutable {
+                                        status = std::move(status)]() mutable {
         self->queueText(std::move(hello));
         if (keyFrame.bytes)
             self->queueFrame(keyFrame);
         for (Message& m : backlog)
             self->queueText(std::move(m));
-        if (hung)
-            self->queueText(std::move(hung));
+        for (Message& m : status)
+            self->queueText(std::move(m));
     });
 }
 
@@ -180,7 +180,7 @@ void WebSocketSession::onRead(beast::error_code ec)
     if (m_ws.got_text()) {
         handleText(beast::buffers_to_string(m_readBuffer.data()));
     } else {
-        queueText(errorMessage("the console takes text messages only (down X Y, move X Y, up X Y, sync N)"));
+        queueText(errorMessage("the console takes text messages only (down X Y, move X Y, up X Y, take, sync N)"));
     }
     m_readBuffer.consume(m_readBuffer.size());
     read();
@@ -196,7 +196,12 @@ void WebSocketSession::handleText(const std::string& text)
         return;
     }
     if (message->kind == ClientMessage::Kind::Touch) {
-        m_backend.touch(message->touch, message->x, message->y);
+        if (!m_feed->touch(this, message->touch, message->x, message->y) && message->touch == TouchKind::Down)
+            queueText(errorMessage("another viewer holds the touch: take it over to touch the screen from here"));
+        return;
+    }
+    if (message->kind == ClientMessage::Kind::Take) {
+        m_feed->takeTouch(this);
         return;
     }
     JsonWriter w;

@@ -1,6 +1,6 @@
-// One browser's WebSocket. Out: JSON text messages (hello, trace, log, sound, hung, sync,
-// error) and binary screen frames (FramePacket). In: touches and sync requests
-// (ClientMessage).
+// One browser's WebSocket. Out: JSON text messages (hello, trace, log, sound, touched, hung,
+// panel, viewers, sync, error) and binary screen frames (FramePacket). In: touches, taking the
+// touch and sync requests (ClientMessage).
 //
 // A browser that reads slowly never makes the console buffer without limit: at most one frame
 // is queued at a time; while it is, newer deltas are dropped and the session asks for a key
@@ -31,12 +31,13 @@ public:
     static constexpr std::size_t kMaxQueuedTextBytes = 8 * 1024 * 1024;
     static constexpr std::size_t kMaxIncoming = 4096;
 
-    WebSocketSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<LiveFeed> feed, ConsoleBackend& backend);
+    WebSocketSession(boost::asio::ip::tcp::socket&& socket, std::shared_ptr<LiveFeed> feed);
 
     // Completes the handshake of an upgrade request, then joins the live feed.
     void accept(HttpRequest request);
     // Called by the live feed once it has added the session. Thread-safe, like the two below.
-    void start(Message hello, EncodedFrame keyFrame, std::vector<Message> backlog, Message hung);
+    // `status`: the watchdog's and the panel's last news, after the backlog.
+    void start(Message hello, EncodedFrame keyFrame, std::vector<Message> backlog, std::vector<Message> status);
     void deliver(Message text);
     void offerFrame(const EncodedFrame& frame);
 
@@ -60,7 +61,6 @@ private:
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> m_ws;
     std::shared_ptr<LiveFeed> m_feed;
-    ConsoleBackend& m_backend;
     boost::beast::flat_buffer m_readBuffer;
     std::deque<Outgoing> m_queue;
     bool m_writing = false;

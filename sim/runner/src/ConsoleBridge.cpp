@@ -1,6 +1,7 @@
 #include "runner/ConsoleBridge.h"
 
 #include "runner/SoundSpotter.h"
+#include "scenario/ScenarioParser.h"
 #include "runner/UnitStateJson.h"
 
 namespace sim {
@@ -60,17 +61,118 @@ void ConsoleBridge::touch(unitconsole::TouchKind kind, int x, int y)
                             : kind == unitconsole::TouchKind::Move ? unitkernel::TouchKind::Move
                                                                    : unitkernel::TouchKind::Up;
     // Queued to the kernel's thread, as the touch driver delivers it; the console does not wait.
-    session_.kernel().execute([driverKind, x, y](unitkernel::Kernel& kernel) { kernel.touch(driverKind, x, y); });
+    session_.kernel().execute([this, kind, driverKind, x, y](unitkernel::Kernel& kernel) {
+        kernel.touch(driverKind, x, y);
+        const std::lock_guard lock(listenerMutex_);
+        if (listener_ != nullptr) {
+            listener_->touched(kind, x, y, kernel.now());
+        }
+    });
 }
+
+namespace {
+
+// The milliseconds of a `wait` line; nothing for any other line.
+std::optional<std::uint32_t> waitOf(const std::string& line)
+{
+    const ScenarioParseResult parsed = ScenarioParser::parse("boot\n" + line + "\n", "line");
+    if (!parsed.ok() || parsed.scenario.commands.size() != 2) {
+        return std::nullopt;
+    }
+    const auto* wait = std::get_if<cmd::Wait>(&parsed.scenario.commands[1]);
+    return wait ? std::optional<std::uint32_t>(wait->ms) : std::nullopt;
+}
+
+}  // namespace
 
 unitconsole::CommandResult ConsoleBridge::runLine(const std::string& line)
 {
     if (stopped_) {
         return toCommandResult(LineResult::error("the unit is shutting down"));
     }
-    const std::optional<LineResult> result =
-        onKernel<LineResult>([this, line] { return executor_.executeLine(line); });
-    return toCommandResult(result.value_or(LineResult::error("the unit shut down before the line ran")));
+    if (const std::optional<std::uint32_t> ms = waitOf(line)) {
+        return runWait(*ms);
+    }
+    struct Timed {
+        LineResult result;
+        std::uint64_t startedMs = 0;
+        std::uint64_t endedMs = 0;
+    };
+    const std::optional<Timed> timed = onKernel<Timed>([this, line] {
+        Timed t;
+        t.startedMs = session_.kernel().now();
+        t.result = executor_.executeLine(line);
+        t.endedMs = session_.kernel().now();
+        return t;
+    });
+    if (!timed) {
+        return toCommandResult(LineResult::error("the unit shut down before the line ran"));
+    }
+    unitconsole::CommandResult out = toCommandResult(timed->result);
+    out.startedMs = timed->startedMs;
+    out.endedMs = timed->endedMs;
+    return out;
+}
+
+std::optional<std::uint64_t> ConsoleBridge::unitNow()
+{
+    return onKernel<std::uint64_t>([this] { return static_cast<std::uint64_t>(session_.kernel().now()); });
+}
+
+unitconsole::CommandResult ConsoleBridge::runWait(std::uint32_t ms)
+{
+    if (ms > maxWaitMs) {
+        return toCommandResult(LineResult::error("a wait on the running unit lasts at most " + std::to_string(maxWaitMs) +
+                                                 " ms (10 minutes): every button waits behind it"));
+    }
+    unitconsole::CommandResult out;
+    out.startedMs = unitNow();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    bool cancelled = false;
+    {
+        std::unique_lock lock(waitMutex_);
+        waiting_ = true;
+        cancelled_ = false;
+        // Woken by cancelWait(); stop() is looked at every 100 ms.
+        while (!cancelled_ && !stopped_ && std::chrono::steady_clock::now() < until) {
+            waitWake_.wait_until(lock, std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)));
+        }
+        cancelled = cancelled_;
+        waiting_ = false;
+    }
+    out.endedMs = unitNow();
+    if (cancelled || stopped_) {
+        const std::uint64_t waited = out.startedMs && out.endedMs ? *out.endedMs - *out.startedMs : 0;
+        out.status = unitconsole::CommandResult::Status::Error;
+        out.message = (cancelled ? "cancelled after " : "the unit shut down after ") + std::to_string(waited) + " of " +
+                      std::to_string(ms) + " ms";
+    }
+    return out;
+}
+
+bool ConsoleBridge::cancelWait()
+{
+    const std::lock_guard lock(waitMutex_);
+    if (!waiting_) {
+        return false;
+    }
+    cancelled_ = true;
+    waitWake_.notify_all();
+    return true;
+}
+
+std::optional<unitconsole::PanelState> ConsoleBridge::panel()
+{
+    if (stopped_) {
+        return std::nullopt;
+    }
+    return onKernel<unitconsole::PanelState>([this] {
+        const unit::HardwareState& h = session_.devices().hardware();
+        unitconsole::PanelState p;
+        p.lcdOn = h.LcdPower() != 0;
+        p.brightness = h.Brightness();
+        return p;
+    });
 }
 
 std::string ConsoleBridge::stateJson()
@@ -154,6 +256,10 @@ unitconsole::ReplayView ConsoleBridge::replay(const unitconsole::ReplayRequest& 
 
 void ConsoleBridge::setListener(unitconsole::ConsoleListener* listener)
 {
+    {
+        const std::lock_guard lock(listenerMutex_);
+        listener_ = listener;
+    }
     if (listener == nullptr) {
         session_.output().watch({}, {});
         return;

@@ -25,6 +25,8 @@ int KernelBackend::run(const UnitRoot& root, const RunRequest& request, std::ost
     options.port = request.port.value_or(options.port);
     options.bindAddress = request.bindAddress.value_or(options.bindAddress);
     options.traceFile = request.traceFile;
+    options.shotsFolder = request.shotsFolder;
+    options.allowedHosts = request.allowedHosts;
     return RealTimeRun(options, out, err).run(root);
 }
 

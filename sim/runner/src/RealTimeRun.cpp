@@ -91,12 +91,19 @@ int RealTimeRun::run(const UnitRoot& root)
     });
     UnitSession session(root, sessionOptions);
     running = &session;
-    LineExecutor executor(session, std::nullopt);
+    LineExecutor executor(session, options_.shotsFolder);
+    executor.state().shotsRequired = true;
     ConsoleBridge bridge(session, executor);
-    unitconsole::ConsoleServer server(bridge, {.bindAddress = options_.bindAddress, .port = options_.port});
+    unitconsole::ConsoleServer server(bridge, {.bindAddress = options_.bindAddress,
+                                               .port = options_.port,
+                                               .allowedHosts = options_.allowedHosts});
     if (!server.start(error)) {
         err_ << "unit run: " << error << "\n";
         return exitCannotRun;
+    }
+    if (!server.loopbackOnly()) {
+        err_ << "unit run: warning: the console listens on " << options_.bindAddress << ": anyone who can reach port "
+             << server.port() << " can drive the unit (start programs, send messages, change its files)\n";
     }
     if (!PortFile::write(root.root(), {PortFile::connectHost(options_.bindAddress), server.port()}, error)) {
         err_ << "unit run: warning: " << error << " (`unit ctl` will not find the unit)\n";

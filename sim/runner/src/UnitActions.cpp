@@ -163,7 +163,12 @@ LineResult UnitActions::act(const cmd::Camera& c)
     return broadcast(WM_AVINEVENT, c.on ? 1 : 0, c.detail);
 }
 
-LineResult UnitActions::act(const cmd::Dimmer& c) { return postToWardkeep(WM_DIMMER, c.value); }
+LineResult UnitActions::act(const cmd::Dimmer& c)
+{
+    // Kept as the car's state, like the rear camera, so the console and `expect device` see it.
+    session_.devices().hardware().SetDimmer(static_cast<int>(c.value));
+    return postToWardkeep(WM_DIMMER, c.value);
+}
 
 LineResult UnitActions::act(const cmd::Speed& c)
 {
@@ -236,7 +241,7 @@ LineResult UnitActions::act(const cmd::Send& c)
     const std::int64_t result =
         session_.kernel().send(unitSender, handle, *id, static_cast<std::uint64_t>(c.wParam), c.lParam);
     state_.lastResult = result;
-    return LineResult::result(result);
+    return answered(handle, result);
 }
 
 LineResult UnitActions::act(const cmd::CopyData& c)
@@ -250,7 +255,37 @@ LineResult UnitActions::act(const cmd::CopyData& c)
     const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
     const std::int64_t result = session_.kernel().copyData(carSender, handle, static_cast<std::uint64_t>(c.dwData), bytes);
     state_.lastResult = result;
-    return LineResult::result(result);
+    return answered(handle, result);
+}
+
+// The kernel gives a send up with result 0 when its receiver does not answer (the watchdog
+// lists it): that 0 is no answer, and the line says so instead of passing it off as one.
+LineResult UnitActions::answered(unitkernel::WindowHandle handle, std::int64_t result)
+{
+    std::vector<std::string> silent;
+    for (const unitkernel::HungThread& t : session_.kernel().hungThreads()) {
+        const bool receiver = handle == broadcastHandle ||
+                              std::find(t.windows.begin(), t.windows.end(), handle) != t.windows.end();
+        if (receiver) {
+            silent.push_back(t.exe);
+        }
+    }
+    if (silent.empty()) {
+        return LineResult::result(result);
+    }
+    std::string names;
+    for (const std::string& exe : silent) {
+        names += (names.empty() ? "" : ", ") + exe;
+    }
+    if (handle == broadcastHandle) {
+        LineResult partly = LineResult::result(result);
+        partly.message = "not answering, left out: " + names;
+        return partly;
+    }
+    LineResult gaveUp = LineResult::error("gave up: " + names + " is not answering (the send returned " +
+                                          std::to_string(result) + ")");
+    gaveUp.value = result;
+    return gaveUp;
 }
 
 LineResult UnitActions::act(const cmd::Mark&)
@@ -337,7 +372,11 @@ LineResult UnitActions::act(const cmd::Reboot&)
 LineResult UnitActions::act(const cmd::Screenshot& c)
 {
     if (!state_.shotsFolder) {
-        return LineResult::done("no --shots folder: the screenshot " + c.name + " was not written");
+        // A scenario file checks what it checks without its pictures; a running unit that was
+        // asked for a picture and writes none must say so.
+        const std::string why = "no --shots folder: the screenshot " + c.name + " was not written";
+        return state_.shotsRequired ? LineResult::error(why + " (start `unit run` with --shots DIR)")
+                                    : LineResult::done(why);
     }
     const bool hasSuffix = c.name.size() >= 4 && c.name.compare(c.name.size() - 4, 4, ".png") == 0;
     const std::filesystem::path file = *state_.shotsFolder / (hasSuffix ? c.name : c.name + ".png");

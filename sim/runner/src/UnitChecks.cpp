@@ -1,6 +1,7 @@
 #include "runner/UnitChecks.h"
 
 #include "devices/NameCase.h"
+#include "runner/DeviceFieldValues.h"
 #include "runner/DeviceFiles.h"
 #include "runner/WindowQuery.h"
 
@@ -96,29 +97,18 @@ LineResult UnitChecks::check(const cmd::ExpectResult& c)
     return LineResult::done();
 }
 
-std::string UnitChecks::expectedText(const cmd::ExpectDevice& c)
-{
-    char text[96];
-    if (c.field == DeviceField::AvInRect) {
-        std::snprintf(text, sizeof text, "%lld,%lld,%lld,%lld", static_cast<long long>(c.rect[0]),
-                      static_cast<long long>(c.rect[1]), static_cast<long long>(c.rect[2]),
-                      static_cast<long long>(c.rect[3]));
-    } else if (c.field == DeviceField::FmtFreq) {
-        std::snprintf(text, sizeof text, "%.6f", c.value);
-    } else {
-        std::snprintf(text, sizeof text, "%.0f", c.value);
-    }
-    return text;
-}
-
 LineResult UnitChecks::check(const cmd::ExpectDevice& c)
 {
-    const std::string_view name = deviceFieldName(c.field);
-    const unit::DeviceFieldCheck found = session_.devices().checkDeviceField(name, expectedText(c));
-    if (!found.known || !found.valid) {
-        return LineResult::error("cannot check the device field " + std::string(name) + " against " + expectedText(c));
+    const std::string name(deviceFieldName(c.field));
+    const DeviceFieldMatch found = DeviceFieldValues(session_).compare(c);
+    if (!found.readable) {
+        return LineResult::error("cannot check the device field " + name + " against " +
+                                 DeviceFieldValues::expectedText(c) +
+                                 (c.field == DeviceField::VolumeLevel || c.field == DeviceField::Mute
+                                      ? " (Wardkeep has not saved its settings file yet)"
+                                      : ""));
     }
-    return found.matches ? LineResult::done() : LineResult::failed(std::string(name) + " is " + found.actual);
+    return found.matches ? LineResult::done() : LineResult::failed(name + " is " + found.actual);
 }
 
 LineResult UnitChecks::check(const cmd::ExpectFile& c)

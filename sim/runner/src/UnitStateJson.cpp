@@ -2,6 +2,10 @@
 
 #include "devices/RegistryFile.h"
 #include "layout/RegistrySeed.h"
+#include "devices/NameCase.h"
+#include "devices/ProgramManifest.h"
+#include "layout/ProgramDeployment.h"
+#include "runner/DeviceFieldValues.h"
 #include "runner/DeviceFiles.h"
 
 #include <cstdio>
@@ -43,6 +47,7 @@ std::string UnitStateJson::build(UnitSession& session)
     hardwarePart(session, json);
     programsPart(session, json);
     windowsPart(session, json);
+    deploymentPart(session, json);
     json.endObject();
     return json.str();
 }
@@ -73,29 +78,37 @@ void UnitStateJson::settingsPart(UnitSession& session, unitconsole::JsonWriter& 
 
 void UnitStateJson::hardwarePart(UnitSession& session, unitconsole::JsonWriter& json)
 {
-    const unit::HardwareState& h = session.devices().hardware();
-    const unit::AvRect r = h.AvInRect();
     json.key("hardware").beginObject();
-    json.key("rearcam").value(h.RearCam());
-    json.key("remocon").value(h.Remocon());
-    json.key("lcd").value(h.LcdPower());
-    json.key("brightness").value(h.Brightness());
-    json.key("audiosource").value(h.AudioSource());
-    json.key("avin").value(h.AvIn());
-    json.key("avinrect").value(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-                               "," + std::to_string(r.bottom));
-    json.key("avinvolume").value(h.AvInVolume());
-    json.key("fmtpower").value(h.FmtPower());
-    json.key("fmtfreq").value(h.FmtFrequency());
-    json.key("wavevolume").value(static_cast<std::uint64_t>(h.WaveVolume()));
-    json.key("bootingdone").value(h.BootingDone());
-    json.key("resets").value(h.Resets());
-    json.key("calibrations").value(h.Calibrations());
-    json.key("sd").value(session.devices().isCardMounted(unit::CardSlot::SdCard));
-    json.key("usb").value(session.devices().isCardMounted(unit::CardSlot::UsbDisk));
-    json.key("speedkmh").value(h.GpsKnots() * knotsToKmh);
-    json.key("gpsfix").value((h.GpsStatus() & unit::kGpsStatusFix) != 0);
+    DeviceFieldValues(session).writeJson(json);
     json.endObject();
+}
+
+// The programs `unit init` lays out, whether each is in the device tree now (the phone link
+// may be left out) and running, so the console can offer to start, close or kill each one.
+void UnitStateJson::deploymentPart(UnitSession& session, unitconsole::JsonWriter& json)
+{
+    const std::vector<unitkernel::ProcessInfo> processes = session.kernel().processes();
+    const DeviceFiles files(session.root().deviceTree());
+    json.key("deployment").beginArray();
+    for (const DeployedProgram& program : ProgramDeployment::all()) {
+        const std::string exe = program.devicePath.substr(program.devicePath.find_last_of('\\') + 1);
+        std::string error;
+        const std::optional<DeviceFileState> file = files.state(program.devicePath, error);
+        json.beginObject();
+        json.key("path").value(program.devicePath);
+        json.key("exe").value(exe);
+        json.key("title").value(unit::ProgramManifest::Parse(program.manifest).Title());
+        json.key("installed").value(file.has_value() && file->exists);
+        json.key("pids").beginArray();
+        for (const unitkernel::ProcessInfo& p : processes) {
+            if (p.alive && unit::EqualsNoCase(p.exe, exe)) {
+                json.value(static_cast<std::uint64_t>(p.processId));
+            }
+        }
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
 }
 
 void UnitStateJson::programsPart(UnitSession& session, unitconsole::JsonWriter& json)

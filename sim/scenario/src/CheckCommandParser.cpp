@@ -60,6 +60,8 @@ cmd::ExpectDevice CheckCommandParser::parseDevice(ScenarioArgs& args, int line)
     }
     if (*field == DeviceField::FmtFreq) {
         command.value = args.decimal("the frequency in MHz", 0.0, 1.0e6);
+    } else if (*field == DeviceField::SpeedKmh) {
+        command.value = args.decimal("the speed in km/h", 0.0, 1.0e6);
     } else {
         command.value = static_cast<double>(
             args.integer("the value", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()));

@@ -8,7 +8,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<std::pair<DeviceField, std::string_view>, 14> fieldNames{{
+constexpr std::array<std::pair<DeviceField, std::string_view>, 21> fieldNames{{
     {DeviceField::RearCam, "rearcam"},
     {DeviceField::Remocon, "remocon"},
     {DeviceField::Lcd, "lcd"},
@@ -23,6 +23,13 @@ constexpr std::array<std::pair<DeviceField, std::string_view>, 14> fieldNames{{
     {DeviceField::BootingDone, "bootingdone"},
     {DeviceField::Resets, "resets"},
     {DeviceField::Calibrations, "calibrations"},
+    {DeviceField::VolumeLevel, "volumelevel"},
+    {DeviceField::Mute, "mute"},
+    {DeviceField::Sd, "sd"},
+    {DeviceField::Usb, "usb"},
+    {DeviceField::SpeedKmh, "speedkmh"},
+    {DeviceField::GpsFix, "gpsfix"},
+    {DeviceField::Dimmer, "dimmer"},
 }};
 
 }  // namespace
@@ -57,7 +64,9 @@ std::optional<DeviceField> deviceFieldByName(std::string_view name)
 std::string_view deviceFieldNames()
 {
     return "rearcam remocon lcd brightness audiosource avin avinrect avinvolume fmtpower fmtfreq wavevolume "
-           "bootingdone resets calibrations";
+           "bootingdone resets calibrations volumelevel mute sd usb speedkmh gpsfix dimmer";
 }
+
+bool isDecimalDeviceField(DeviceField field) { return field == DeviceField::FmtFreq || field == DeviceField::SpeedKmh; }
 
 }  // namespace sim

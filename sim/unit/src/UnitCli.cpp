@@ -7,6 +7,7 @@
 #include "scenario/ScenarioParser.h"
 #include "unitcli/UsageText.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -16,9 +17,10 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<CommandLine::Option, 12> allOptions = {{
+constexpr std::array<CommandLine::Option, 13> allOptions = {{
     {"model", true},
     {"bind", true},
+    {"allow-host", true},
     {"card", false},
     {"no-card", false},
     {"phonelink", false},
@@ -32,7 +34,7 @@ constexpr std::array<CommandLine::Option, 12> allOptions = {{
 }};
 
 constexpr std::array<std::string_view, 5> initOptions = {"model", "card", "no-card", "phonelink", "no-phonelink"};
-constexpr std::array<std::string_view, 3> runOptions = {"port", "bind", "trace"};
+constexpr std::array<std::string_view, 5> runOptions = {"port", "bind", "allow-host", "trace", "shots"};
 constexpr std::array<std::string_view, 4> scriptOptions = {"in-place", "trace", "log", "shots"};
 constexpr std::array<std::string_view, 1> shotOptions = {"wait"};
 
@@ -43,6 +45,24 @@ std::optional<std::int64_t> numberIn(const std::string& text, std::int64_t min, 
         return std::nullopt;
     }
     return value;
+}
+
+// "a,b , c" -> {"a", "b", "c"}
+std::vector<std::string> hostNames(const std::string& list)
+{
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        std::string name = list.substr(start, comma - start);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+        start = comma + 1;
+    }
+    return names;
 }
 
 // A file the command will write: its folder must exist.
@@ -208,6 +228,19 @@ int UnitCli::runUnit(const ParsedCommandLine& line)
             return usageError("run", "--trace: " + problem);
         }
         request.traceFile = fs::path(*trace);
+    }
+    if (const auto hosts = line.value("allow-host")) {
+        request.allowedHosts = hostNames(*hosts);
+        if (request.allowedHosts.empty()) {
+            return usageError("run", "--allow-host needs host names, e.g. --allow-host bench.local,bench");
+        }
+    }
+    if (const auto shots = line.value("shots")) {
+        std::error_code ec;
+        if (shots->empty() || !fs::is_directory(*shots, ec)) {
+            return usageError("run", "--shots: the folder \"" + *shots + "\" does not exist");
+        }
+        request.shotsFolder = fs::path(*shots);
     }
     const UnitRoot root(line.arguments[0]);
     if (!checkRoot("run", root, true)) {

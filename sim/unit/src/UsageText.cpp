@@ -8,7 +8,7 @@ constexpr std::string_view overviewText = R"(unit - the simulated head unit
 
 usage:
   unit init ROOT [--model NAME] [--card | --no-card] [--phonelink | --no-phonelink]
-  unit run ROOT [--port N] [--bind ADDR] [--trace FILE]
+  unit run ROOT [--port N] [--bind ADDR] [--allow-host NAMES] [--trace FILE] [--shots DIR]
   unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR]
   unit shot ROOT OUT.png [--wait MS]
   unit ctl ROOT LINE...
@@ -45,14 +45,19 @@ change the model, the phone link or the SD card.
   --no-phonelink    remove the phone link
 )";
 
-constexpr std::string_view runText = R"(usage: unit run ROOT [--port N] [--bind ADDR] [--trace FILE]
+constexpr std::string_view runText = R"(usage: unit run ROOT [--port N] [--bind ADDR] [--allow-host NAMES] [--trace FILE] [--shots DIR]
 
 Boots the unit laid out in ROOT on the real clock and serves its console at
 http://ADDR:N/ until Ctrl-C (SIGINT) or SIGTERM, which turn the unit off cleanly.
 
   --port N       the console's port (default 8800)
-  --bind ADDR    the address to listen on (default 127.0.0.1, the loopback only)
+  --bind ADDR    the address to listen on (default 127.0.0.1, the loopback only); anyone who
+                 can reach another address can drive the unit
+  --allow-host NAMES
+                 host names (comma-separated) the console answers to besides localhost and IP
+                 addresses, e.g. the machine's name when it listens on 0.0.0.0
   --trace FILE   write the trace as it happens ("-": standard output)
+  --shots DIR    where `screenshot NAME` writes NAME.png (without it, the line is an error)
 )";
 
 constexpr std::string_view scriptText = R"(usage: unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR]

@@ -1,6 +1,8 @@
-// Serves the console over the test backend, for the browser end-to-end tests and for working
-// on the page without a unit:
-//   console_test_host [--port N] [--bind ADDRESS] [--animate]
+// Serves the console over the test backend, for the browser end-to-end tests, the console's
+// benchmark and for working on the page without a unit:
+//   console_test_host [--port N] [--bind ADDRESS] [--animate] [--trace N] [--flood N]
+// --trace N writes N trace lines before the console starts (a backlog), --flood N writes N
+// trace lines a second while it runs (the idle unit's GPS_INFO broadcasts, and more).
 // Prints "console: URL" once it listens, then serves until stdin closes or it gets SIGTERM.
 #include "FakeBackend.h"
 #include "console/ConsoleServer.h"
@@ -9,7 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include <poll.h>
 #include <unistd.h>
@@ -36,38 +42,86 @@ void serveUntilStopped()
     }
 }
 
+struct HostOptions {
+    unitconsole::ConsoleServerOptions server{.port = 0};
+    bool animate = false;
+    int traceLines = 0;
+    int floodPerSecond = 0;
+};
+
+bool readOptions(int argc, char** argv, HostOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
+            options.server.port = static_cast<unsigned short>(std::atoi(argv[++i]));
+        } else if (arg == "--bind" && hasValue) {
+            options.server.bindAddress = argv[++i];
+        } else if (arg == "--trace" && hasValue) {
+            options.traceLines = std::atoi(argv[++i]);
+        } else if (arg == "--flood" && hasValue) {
+            options.floodPerSecond = std::atoi(argv[++i]);
+        } else if (arg == "--animate") {
+            options.animate = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A GPS_INFO broadcast as Homedeck sends it, numbered so every line differs.
+std::string gpsLine(long n)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%8ld notify Homedeck.exe -> \"HX_Wardkeep\" GPS_INFO %ld 1", 10000 + n, n % 200);
+    return line;
+}
+
+// Writes `perSecond` trace lines a second, in bursts every 10 ms, until `stop`.
+void flood(consoletest::FakeBackend& backend, int perSecond, const std::atomic<bool>& stop, long& n)
+{
+    const int burst = std::max(1, perSecond / 100);
+    while (!stop) {
+        for (int i = 0; i < burst; ++i)
+            backend.emitTrace(gpsLine(n++));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    unitconsole::ConsoleServerOptions options{.port = 0};
-    bool animate = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--port" && i + 1 < argc) {
-            options.port = static_cast<unsigned short>(std::atoi(argv[++i]));
-        } else if (arg == "--bind" && i + 1 < argc) {
-            options.bindAddress = argv[++i];
-        } else if (arg == "--animate") {
-            animate = true;
-        } else {
-            std::fprintf(stderr, "usage: console_test_host [--port N] [--bind ADDRESS] [--animate]\n");
-            return 2;
-        }
+    HostOptions options;
+    if (!readOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: console_test_host [--port N] [--bind ADDRESS] [--animate] [--trace N] [--flood N]\n");
+        return 2;
     }
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
     consoletest::FakeBackend backend;
-    backend.animate(animate);
-    unitconsole::ConsoleServer server(backend, options);
+    backend.animate(options.animate);
+    unitconsole::ConsoleServer server(backend, options.server);
     std::string error;
     if (!server.start(error)) {
         std::fprintf(stderr, "console_test_host: %s\n", error.c_str());
         return 1;
     }
+    long n = 0;
+    for (; n < options.traceLines; ++n)
+        backend.emitTrace(gpsLine(n));
+    std::atomic<bool> stop{false};
+    std::thread flooding;
+    if (options.floodPerSecond > 0)
+        flooding = std::thread([&] { flood(backend, options.floodPerSecond, stop, n); });
     std::printf("console: %s\n", server.url().c_str());
     std::fflush(stdout);
     serveUntilStopped();
+    stop = true;
+    if (flooding.joinable())
+        flooding.join();
     server.stop();
     return 0;
 }

@@ -3,7 +3,11 @@
 // Opens the console, waits for the home screen, clicks the DMB button on the screen canvas and
 // sees the DMB stand-in on screen and in the trace, presses volume up and sees the volume bar
 // in a screenshot, takes the SD card out and in and sees its indicator change. With a
-// SHOTS_DIR it leaves screenshots of the console there (for the README's docs/).
+// SHOTS_DIR it leaves screenshots of the console there (for the README's docs/). Then the
+// defects a new user hit, on the real unit: the message filters, every device field in the
+// state and in `expect device`, refused screenshot and endless wait lines, the LCD off on the
+// canvas, the peers' buttons and the Programs table, the camera shortcut, a second tab, and
+// Reset as a `reboot`.
 
 import assert from 'node:assert/strict';
 import {mkdir, writeFile} from 'node:fs/promises';
@@ -135,5 +139,109 @@ describe('the console of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is no
     await sdRow.getByRole('button', {name: 'Insert'}).click();
     await untilChanged(page, 'sd in', SD_INDICATOR, -1, 'the SD indicator to come back');
     assert.equal(await changed(page, 'sd in', SD_INDICATOR), 0);
+  });
+  test('the message filters name 1528 and hide the GPS_INFO flood', async () => {
+    await page.getByRole('button', {name: 'Keys', exact: true}).click();
+    await page.getByRole('button', {name: /^Vol \+.*0x78/}).click();
+    await until(page, 'the key in the trace', () => window.unitConsole.trace.text().some((l) => / 1528 120 /.test(l)));
+    const message = page.locator('#trace-view input[placeholder="Message"]');
+    await message.fill('-GPS_INFO');
+    const shown = await page.evaluate(() => window.unitConsole.trace.shownLines());
+    assert.ok(shown.length > 0 && shown.every((l) => !l.includes('GPS_INFO')));
+    await message.fill('WM_HARDKEY');
+    await until(page, 'the named key', () =>
+      [...document.querySelectorAll('#trace-view .msg-name')].some((n) => n.textContent.trim() === 'WM_HARDKEY'));
+    await message.fill('');
+  });
+
+  test('the state shows every device field, and expect device checks them', async () => {
+    const state = await (await fetch(new URL('/api/state', url))).json();
+    for (const field of ['volumelevel', 'mute', 'dimmer', 'sd', 'usb', 'speedkmh', 'gpsfix', 'lcd', 'brightness'])
+      assert.ok(field in state.hardware, `${field} missing`);
+    for (const check of ['expect device sd 1', 'expect device gpsfix 0', `expect device volumelevel ${state.hardware.volumelevel}`]) {
+      const answer = await line(check);
+      assert.ok(answer.ok, `${check}: ${answer.message}`);
+    }
+  });
+
+  test('a screenshot line without a shots folder, and an endless wait, are refused', async () => {
+    const shotLine = await line('screenshot home');
+    assert.equal(shotLine.status, 'error');
+    assert.match(shotLine.message, /--shots/);
+    const endless = await line('wait 4000000000');
+    assert.equal(endless.status, 'error');
+    assert.match(endless.message, /at most 600000 ms/);
+  });
+
+  test('the LCD off shows black on the canvas, the true pixels stay for expect pixel', async () => {
+    const [x, y] = [400, 240];
+    const truth = await page.evaluate(([px, py]) => {
+      const d = document.getElementById('screen').getContext('2d').getImageData(px, py, 1, 1).data;
+      return ((d[0] << 16) | (d[1] << 8) | d[2]).toString(16).padStart(6, '0').toUpperCase();
+    }, [x, y]);
+    await line('hardkey 0x7e');
+    await until(page, 'the LCD off', () => document.getElementById('panel-note').textContent === 'LCD off', undefined, 5000);
+    await shot(page, 'console-lcd-off.png');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter), 'brightness(0)');
+    const pixel = await line(`expect pixel ${x} ${y} ${truth}`);
+    assert.ok(pixel.ok, pixel.message);
+    await line('hardkey 0x7d');
+    await until(page, 'the LCD on', () => document.getElementById('panel-note').hidden, undefined, 5000);
+  });
+
+  test('the DMB antenna waits for the DMB program, which the Programs table starts and kills', async () => {
+    await page.getByRole('button', {name: 'Peers', exact: true}).click();
+    const disabled = () => document.querySelector('#page-peers [data-window="DMB_MAIN"] button').disabled;
+    await until(page, 'the antenna disabled', disabled);
+    const row = page.locator('#programs tr', {hasText: 'Dmb.exe'});
+    await row.getByRole('button', {name: 'Start'}).click();
+    await eventually('expect window "DMB_MAIN"');
+    await until(page, 'the antenna enabled', () => !document.querySelector('#page-peers [data-window="DMB_MAIN"] button').disabled,
+      undefined, 10000);
+    await shot(page, 'console-peers.png');
+    await page.locator('#programs tr', {hasText: 'Dmb.exe'}).getByRole('button', {name: 'Kill'}).click();
+    await eventually('expect no window "DMB_MAIN"');
+    await until(page, 'the antenna disabled again', disabled, undefined, 10000);
+    await page.getByRole('button', {name: 'Keys', exact: true}).click();
+  });
+
+  test('c pressed twice turns the camera on and off again', async () => {
+    await page.locator('#screen').focus();
+    await page.keyboard.press('c');
+    await page.keyboard.press('c');
+    await until(page, 'both lines', () => {
+      const l = window.unitConsole.actions.lines();
+      return l.at(-2) === 'camera on 2' && l.at(-1) === 'camera off';
+    }, undefined, 15000);
+    await eventually('expect device rearcam 0');
+  });
+
+  test('a second tab cannot touch while the first holds the touch', async () => {
+    const other = await browser.context.newPage();
+    try {
+      await other.goto(url);
+      await until(other, 'the note', () => !document.getElementById('touch-note').hidden, undefined, 15000);
+      await shot(other, 'console-second-viewer.png');
+      await eventually('expect enabled "BrowserWnd"');
+      const p = await screenPoint(other, DMB_BUTTON.x, DMB_BUTTON.y);
+      await other.mouse.click(p.x, p.y);
+      await other.waitForTimeout(1500);
+      const stillHome = await line('expect no window "DMB_MAIN"');
+      assert.ok(stillHome.ok, stillHome.message);
+    } finally {
+      await other.close();
+    }
+  });
+
+  test('Reset unit reboots the unit as the scenario line a recording replays', async () => {
+    page.once('dialog', (dialog) => dialog.accept());
+    await page.click('#reset');
+    await until(page, 'the reboot', () => {
+      const items = [...document.querySelectorAll('#actions li')];
+      const last = items[items.length - 1];
+      return last.querySelector('.line').textContent === 'reboot' && last.dataset.status === 'ok';
+    }, undefined, 30000);
+    await until(page, 'the reboot in the trace', () => window.unitConsole.trace.text().some((l) => l.includes('unit reboot')));
+    await eventually('expect foreground "HX_HOMEDECK"', 30000);
   });
 });

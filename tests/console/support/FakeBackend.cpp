@@ -1,7 +1,6 @@
 #include "FakeBackend.h"
 
 #include "FrameEncoder.h"
-#include "console/JsonWriter.h"
 #include "scenario/ScenarioParser.h"
 
 #include <algorithm>
@@ -25,6 +24,14 @@ std::uint32_t background(int x, int y)
     return (r << 16) | (g << 8) | 0x40;
 }
 
+CommandResult answer(CommandResult::Status status, std::string message = {})
+{
+    CommandResult result;
+    result.status = status;
+    result.message = std::move(message);
+    return result;
+}
+
 std::string stamped(std::size_t index, const std::string& event)
 {
     char buf[32];
@@ -34,7 +41,13 @@ std::string stamped(std::size_t index, const std::string& event)
 
 }  // namespace
 
-FakeBackend::FakeBackend() : m_pixels(static_cast<std::size_t>(kWidth) * kHeight)
+FakeBackend::FakeBackend()
+    : m_programs{{"\\SDMMC DISK\\Navi\\NaviA.exe", "NaviA.exe", "NAVI_MAIN", true},
+                 {"\\ResidentFlash\\Apps\\VoiceLauncher.exe", "VoiceLauncher.exe", "VOICE_LAUNCHER", true},
+                 {"\\ResidentFlash\\XLK\\PhoneLink.exe", "PhoneLink.exe", "PHONE_LINK", true},
+                 {"\\ResidentFlash\\Apps\\MsgPopup.exe", "MsgPopup.exe", "MSG_POPUP", true},
+                 {"\\ResidentFlash\\Apps\\Dmb.exe", "Dmb.exe", "DMB_MAIN", false}},
+      m_pixels(static_cast<std::size_t>(kWidth) * kHeight)
 {
     drawBackground();
     drawStatus();
@@ -91,10 +104,21 @@ bool FakeBackend::copyScreen(std::uint64_t knownSerial, ScreenFrame& frame)
 
 void FakeBackend::touch(TouchKind kind, int x, int y)
 {
-    std::lock_guard lock(m_mutex);
-    m_touches.push_back({kind, x, y});
-    drawBox(x - 2, y - 2, 5, 5, kind == TouchKind::Up ? 0x00FF00 : 0xFF0000);
-    ++m_serial;
+    {
+        std::lock_guard lock(m_mutex);
+        m_touches.push_back({kind, x, y});
+        drawBox(x - 2, y - 2, 5, 5, kind == TouchKind::Up ? 0x00FF00 : 0xFF0000);
+        ++m_serial;
+    }
+    std::lock_guard lock(m_listenerMutex);
+    if (m_listener != nullptr)
+        m_listener->touched(kind, x, y, unitMs());
+}
+
+std::uint64_t FakeBackend::unitMs() const
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_madeAt).count());
 }
 
 CommandResult FakeBackend::runLine(const std::string& line)
@@ -105,7 +129,56 @@ CommandResult FakeBackend::runLine(const std::string& line)
         m_lineArrived.notify_all();
         m_released.wait(lock, [this] { return !m_hold; });
     }
-    return carryOut(line);
+    const std::uint64_t started = unitMs();
+    CommandResult result = carryOut(line);
+    result.startedMs = started;
+    result.endedMs = unitMs();
+    return result;
+}
+
+CommandResult FakeBackend::waitFor(std::uint32_t ms)
+{
+    std::unique_lock lock(m_mutex);
+    m_waiting = true;
+    m_cancelled = false;
+    m_waitEnd.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_cancelled; });
+    m_waiting = false;
+    return m_cancelled ? answer(CommandResult::Status::Error, "cancelled") : CommandResult{};
+}
+
+bool FakeBackend::cancelWait()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_waiting)
+        return false;
+    m_cancelled = true;
+    m_waitEnd.notify_all();
+    return true;
+}
+
+std::optional<unitconsole::PanelState> FakeBackend::panel()
+{
+    std::lock_guard lock(m_mutex);
+    return m_panel;
+}
+
+// start, close and kill of the two programs of the test unit's deployment table.
+CommandResult FakeBackend::program(const sim::ScenarioCommand& command)
+{
+    std::lock_guard lock(m_mutex);
+    for (Program& p : m_programs) {
+        const auto* start = std::get_if<sim::cmd::Start>(&command);
+        const auto* close = std::get_if<sim::cmd::Close>(&command);
+        const auto* kill = std::get_if<sim::cmd::Kill>(&command);
+        if ((start && start->path == p.path) || (close && close->window.title == p.title) || (kill && kill->exe == p.exe)) {
+            const bool wasRunning = p.running;
+            p.running = start != nullptr;
+            if (start || wasRunning)
+                return {};
+            return answer(CommandResult::Status::Error, close ? "no window \"" + p.title + "\"" : "no process " + p.exe + " is running");
+        }
+    }
+    return answer(CommandResult::Status::Error, "the test unit has no such program");
 }
 
 CommandResult FakeBackend::carryOut(const std::string& line)
@@ -113,19 +186,30 @@ CommandResult FakeBackend::carryOut(const std::string& line)
     const std::size_t first = line.find_first_not_of(" \t");
     const std::size_t last = line.find_last_not_of(" \t");
     if (first != std::string::npos && line.substr(first, last - first + 1) == "boot")
-        return {CommandResult::Status::Error, std::nullopt, "the unit has booted already"};
+        return answer(CommandResult::Status::Error, "the unit has booted already");
     // Lines reach a unit that has booted: read them as the lines after `boot`.
     const sim::ScenarioParseResult parsed = sim::ScenarioParser::parse("boot\n" + line, "console");
     if (!parsed.ok())
-        return {CommandResult::Status::Invalid, std::nullopt, parsed.errors.front().message};
+        return answer(CommandResult::Status::Invalid, parsed.errors.front().message);
     if (parsed.scenario.commands.size() < 2)
-        return {CommandResult::Status::Ok, std::nullopt, "nothing to do"};
+        return answer(CommandResult::Status::Ok, "nothing to do");
     const sim::ScenarioCommand& command = parsed.scenario.commands[1];
     if (sim::isSetupCommand(command))
-        return {CommandResult::Status::Error, std::nullopt, "set-up commands only come before boot"};
-    if (const auto* start = std::get_if<sim::cmd::Start>(&command))
-        return {CommandResult::Status::Error, std::nullopt, "the test unit has no program " + start->path};
+        return answer(CommandResult::Status::Error, "set-up commands only come before boot");
+    if (const auto* wait = std::get_if<sim::cmd::Wait>(&command))
+        return waitFor(wait->ms);
+    if (std::holds_alternative<sim::cmd::Reboot>(command)) {
+        resetUnit();
+        return {};
+    }
+    if (std::holds_alternative<sim::cmd::Start>(command) || std::holds_alternative<sim::cmd::Close>(command) ||
+        std::holds_alternative<sim::cmd::Kill>(command))
+        return program(command);
+    return carryOutCommand(command, line);
+}
 
+CommandResult FakeBackend::carryOutCommand(const sim::ScenarioCommand& command, const std::string& line)
+{
     std::string trace = "unit " + line;
     std::string log;
     CommandResult result;
@@ -135,9 +219,20 @@ CommandResult FakeBackend::carryOut(const std::string& line)
             m_volume = std::min(10, m_volume + 1);
         if (key->code == 0x79)
             m_volume = std::max(0, m_volume - 1);
-        trace = "unit -> \"HX_Wardkeep\" WM_HARDKEY(1528) " + std::to_string(key->code) + " 0";
+        if (key->code == 0x7D || key->code == 0x7E)
+            m_panel.lcdOn = key->code == 0x7D;
+        trace = "post unit -> \"HX_Wardkeep\" 1528 " + std::to_string(key->code) + " 0";
         log = "Wardkeep.exe \x1b[32m [QRM] volume " + std::to_string(m_volume) + " \x1b[0m";
         drawStatus();
+    } else if (const auto* dimmer = std::get_if<sim::cmd::Dimmer>(&command)) {
+        m_panel.brightness = static_cast<int>(std::clamp<std::int64_t>(dimmer->value, 0, 10));
+    } else if (const auto* post = std::get_if<sim::cmd::Post>(&command)) {
+        // As the kernel traces a post by the simulator.
+        const std::string message = post->message.number ? std::to_string(*post->message.number) : post->message.name;
+        trace = "post unit -> " + (post->window.all ? std::string("*") : "\"" + post->window.title + "\"") + " " + message +
+                " " + std::to_string(post->wParam) + " " + std::to_string(post->lParam);
+    } else if (const auto* camera = std::get_if<sim::cmd::Camera>(&command)) {
+        m_rearCam = camera->on ? static_cast<int>(camera->detail) : 0;
     } else if (const auto* card = std::get_if<sim::cmd::Card>(&command)) {
         (card->slot == sim::CardSlot::Sd ? m_sdIn : m_usbIn) = card->inserted;
         drawStatus();
@@ -150,11 +245,11 @@ CommandResult FakeBackend::carryOut(const std::string& line)
                           : expect->kind == sim::cmd::ExpectTrace::Kind::None ? count == 0
                                                                              : count == expect->count;
         if (!held)
-            result = {CommandResult::Status::Failed, std::nullopt,
-                      std::to_string(count) + " trace lines contain \"" + expect->text + "\""};
+            result = answer(CommandResult::Status::Failed,
+                            std::to_string(count) + " trace lines contain \"" + expect->text + "\"");
         return result;
     } else if (sim::isCheckCommand(command)) {
-        return {CommandResult::Status::Failed, std::nullopt, "the test unit has nothing to compare"};
+        return answer(CommandResult::Status::Failed, "the test unit has nothing to compare");
     }
     trace = stamped(m_trace.size(), trace);
     m_trace.push_back(trace);
@@ -189,13 +284,18 @@ std::string FakeBackend::stateJson()
         "00000000006056409a999999993957409a99999999b958409a99999999395a400000000000005b400000010101000000");
     w.endObject();
     w.key("hardware").beginObject()
+        .key("rearcam").value(m_rearCam)
+        .key("lcd").value(m_panel.lcdOn ? 1 : 0)
+        .key("brightness").value(m_panel.brightness)
+        .key("resets").value(m_resets)
         .key("volumelevel").value(m_volume)
+        .key("mute").value(false)
         .key("sd").value(m_sdIn)
         .key("usb").value(m_usbIn)
-        .key("resets").value(m_resets)
+        .key("dimmer").value(m_panel.brightness)
         .endObject();
     w.key("programs").beginArray().beginObject().key("pid").value(1).key("exe").value("Fake.exe").endObject().endArray();
-    w.key("windows").beginArray().endArray();
+    writeDeployment(w);
     w.key("fake").beginObject().key("lines").beginArray();
     for (const std::string& line : m_lines)
         w.value(line);
@@ -207,6 +307,28 @@ std::string FakeBackend::stateJson()
     w.endArray().endObject();
     w.endObject();
     return w.str();
+}
+
+// The windows of the running programs, and the deployment table.
+void FakeBackend::writeDeployment(unitconsole::JsonWriter& w) const
+{
+    w.key("windows").beginArray();
+    for (const Program& p : m_programs) {
+        if (p.running)
+            w.beginObject().key("title").value(p.title).key("class").value("Standin").key("visible").value(true)
+                .key("rect").beginArray().value(0).value(0).value(kWidth).value(kHeight).endArray().endObject();
+    }
+    w.endArray();
+    w.key("deployment").beginArray();
+    for (std::size_t i = 0; i < m_programs.size(); ++i) {
+        const Program& p = m_programs[i];
+        w.beginObject().key("path").value(p.path).key("exe").value(p.exe).key("title").value(p.title)
+            .key("installed").value(true).key("pids").beginArray();
+        if (p.running)
+            w.value(static_cast<std::uint64_t>(i + 2));
+        w.endArray().endObject();
+    }
+    w.endArray();
 }
 
 std::vector<std::uint8_t> FakeBackend::screenshotPng()

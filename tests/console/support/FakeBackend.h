@@ -4,10 +4,21 @@
 // The screen changes only when something asks it to (change(), a touch, a line that changes
 // a state), or on every look while animate(true) is on, so tests decide what "still" means
 // without any clock.
+//
+// Its unit clock is the real time since it was made. Lines: `hardkey 0x78`/`0x79` change the
+// volume, `hardkey 0x7e`/`0x7d` turn the panel off/on, `dimmer N` sets the backlight to N,
+// `card ...` moves the cards, `wait N` waits N ms of real time (cancellable), `start "PATH"`,
+// `close "TITLE"` and `kill EXE` start and end the programs of its deployment table (the
+// stand-ins the Peers page talks to, running, and the DMB player, not running); `camera` sets
+// the rear camera; `reboot` resets it; `send`
+// answers 1234.
 #pragma once
 
 #include "console/ConsoleBackend.h"
+#include "console/JsonWriter.h"
+#include "scenario/ScenarioCommand.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -41,6 +52,8 @@ public:
     std::string stateJson() override;
     std::vector<std::uint8_t> screenshotPng() override;
     void resetUnit() override;
+    bool cancelWait() override;
+    std::optional<unitconsole::PanelState> panel() override;
     std::vector<HungProgram> hung() override;
     void setListener(ConsoleListener* listener) override;
 
@@ -68,16 +81,36 @@ public:
     std::uint32_t pixel(int x, int y) const;
     bool hasListener() const;
 
+    // The unit clock: ms since the backend was made.
+    std::uint64_t unitMs() const;
+
 private:
+    struct Program {
+        std::string path;
+        std::string exe;
+        std::string title;
+        bool running = false;
+    };
+
     CommandResult carryOut(const std::string& line);
+    CommandResult carryOutCommand(const sim::ScenarioCommand& command, const std::string& line);
+    CommandResult waitFor(std::uint32_t ms);
+    CommandResult program(const sim::ScenarioCommand& command);
+    void writeDeployment(unitconsole::JsonWriter& w) const;
     void drawBackground();
     void drawBox(int x, int y, int w, int h, std::uint32_t colour);
     void drawStatus();
     void touchScreen();
     void notifyListener(const std::string& trace, const std::string& log);
 
+    const std::chrono::steady_clock::time_point m_madeAt = std::chrono::steady_clock::now();
     mutable std::mutex m_mutex;
     std::condition_variable m_looked;
+    std::condition_variable m_waitEnd;
+    bool m_waiting = false;
+    bool m_cancelled = false;
+    unitconsole::PanelState m_panel;
+    std::vector<Program> m_programs;
     std::condition_variable m_released;
     std::condition_variable m_lineArrived;
     std::vector<std::uint32_t> m_pixels;
@@ -96,6 +129,7 @@ private:
     bool m_sdIn = true;
     bool m_usbIn = false;
     int m_resets = 0;
+    int m_rearCam = 0;
 
     // Guards the listener separately, so a callback never runs under m_mutex.
     mutable std::mutex m_listenerMutex;

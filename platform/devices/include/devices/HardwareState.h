@@ -75,6 +75,8 @@ public:
 
     // ---- what the simulator drives (not traced here) ----
     void SetRearCamera(int status) { rearCam_ = status; }
+    // The car's dimmer line as last reported to Wardkeep (WM_DIMMER).
+    void SetDimmer(int value) { dimmer_ = value; }
     void SetBootloaderVersion(int version) { bootloaderVersion_ = version; }
     void SetSdWriteProtect(int status) { sdWriteProtect_ = status; }
     void SetGpsPort(int port) { gpsPort_ = port; }
@@ -97,6 +99,7 @@ public:
     int BootingDone() const { return bootingDone_; }
     int Resets() const { return resets_; }
     int Calibrations() const { return calibrations_; }
+    int Dimmer() const { return dimmer_; }
     int BootloaderVersion() const { return bootloaderVersion_; }
     int SdWriteProtect() const { return sdWriteProtect_; }
     int GpsPort() const { return gpsPort_; }
@@ -104,7 +107,7 @@ public:
     DWORD GpsStatus() const { return gpsStatus_; }
 
     // For "expect device FIELD VALUE". Fields: rearcam remocon lcd brightness audiosource avin
-    // avinrect avinvolume fmtpower fmtfreq wavevolume bootingdone resets calibrations (without
+    // avinrect avinvolume fmtpower fmtfreq wavevolume bootingdone resets calibrations dimmer (without
     // regard to case). Numbers are decimal or 0x-hex and may be negative; fmtfreq is compared in
     // MHz within 0.001, avinrect as "l,t,r,b".
     std::optional<std::string> Field(std::string_view name) const;
@@ -125,6 +128,7 @@ private:
     int bootingDone_ = 0;
     int resets_ = 0;
     int calibrations_ = 0;
+    int dimmer_ = 0;
     int bootloaderVersion_ = 3;
     int sdWriteProtect_ = 0;
     int gpsPort_ = 7;

@@ -28,8 +28,6 @@ struct ScreenFrame {
     std::vector<std::uint32_t> pixels;
 };
 
-enum class TouchKind { Down, Move, Up };
-
 // What became of one scenario line.
 struct CommandResult {
     enum class Status {
@@ -41,6 +39,19 @@ struct CommandResult {
     Status status = Status::Ok;
     std::optional<std::int64_t> value;  // the result of a `send` or `copydata`, when there is one
     std::string message;                // for people; empty is allowed when all went well
+    // The unit's clock (ms since power-on) when the line began and ended, when the backend
+    // knows it: record mode measures the pauses between actions on it, not on the browser's.
+    std::optional<std::uint64_t> startedMs{};
+    std::optional<std::uint64_t> endedMs{};
+};
+
+// What the LCD panel shows: the picture is black while the panel is off and darker at a lower
+// backlight level. The screen's pixels themselves stay as the programs drew them.
+struct PanelState {
+    bool lcdOn = true;
+    int brightness = 10;     // the backlight level set through the device I/O library
+    int maxBrightness = 10;  // the level of full brightness
+    bool operator==(const PanelState&) const = default;
 };
 
 // A program whose message loop has not answered for the watchdog's limit (5 s of real time).
@@ -113,17 +124,27 @@ public:
     // and from `unit ctl`.
     virtual CommandResult runLine(const std::string& line) = 0;
 
+    // Ends a `wait` that runLine is carrying out now, early (its line then answers an error
+    // saying so). True when there was one. Called beside runLine, from another thread.
+    virtual bool cancelWait() { return false; }
+
+    // The panel's power and backlight, or nothing when the backend cannot tell (the page then
+    // shows the pixels as they are). Polled a few times a second while a browser watches.
+    virtual std::optional<PanelState> panel() { return std::nullopt; }
+
     // The unit's state as one JSON object (UTF-8), read afresh on each call:
     //   "unit":     {"model", "clock" ("YYYY-MM-DD HH:MM:SS" local), "uptimeMs", "root"}
     //   "settings": {"source" ("GET_Wardkeep_INFO" or "file"), "hex" (the 96-byte record as
     //                hex digits)} or null when neither can be read
-    //   "hardware": the device fields of `expect device` (rearcam, remocon, lcd, brightness,
-    //                audiosource, avin, avinrect "l,t,r,b", avinvolume, fmtpower, fmtfreq (MHz),
-    //                wavevolume, bootingdone, resets, calibrations), plus "volumelevel", "mute",
-    //                "sd", "usb" (true when inserted), "speedkmh", "gpsfix", "dimmer"
+    //   "hardware": the device fields of `expect device`, one list for both (rearcam, remocon,
+    //                lcd, brightness, audiosource, avin, avinrect "l,t,r,b", avinvolume,
+    //                fmtpower, fmtfreq (MHz), wavevolume, bootingdone, resets, calibrations,
+    //                volumelevel, mute, sd, usb (true when inserted), speedkmh, gpsfix, dimmer)
     //   "programs": [{"pid", "hostPid", "exe", "path", "hung" (bool)}]
     //   "windows":  [{"hwnd", "title", "class", "pid", "visible", "enabled", "foreground",
     //                "rect" [l,t,r,b], "children" [the same, for child windows]}] front to back
+    //   "deployment": [{"path", "exe", "title", "installed" (bool), "pids" [running copies]}],
+    //                the programs the unit can run, for the page's start, close and kill
     // Unknown members are shown as they are, so more may be added.
     virtual std::string stateJson() = 0;
 

@@ -6,6 +6,8 @@
 
 namespace unitconsole {
 
+enum class TouchKind { Down, Move, Up };
+
 // One WM_PLAY_SOUND that reached the wave-sound player or the voice-prompt program.
 struct SoundEvent {
     std::string target;  // window title of the receiver: "WAVE_SOUND" or "VOICE_PROMPT"
@@ -23,6 +25,9 @@ public:
     // One debug-log line ("<unit ms> <exe> <text>"), ANSI colour escapes kept, without newline.
     virtual void logLine(const std::string& line) = 0;
     virtual void sound(const SoundEvent& event) = 0;
+    // A touch of ConsoleBackend::touch reached the unit at `unitMs` (the unit's clock), for
+    // record mode. Backends that cannot tell never call it.
+    virtual void touched(TouchKind /*kind*/, int /*x*/, int /*y*/, std::uint64_t /*unitMs*/) {}
 };
 
 }  // namespace unitconsole

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace unitconsole {
 
@@ -27,6 +28,9 @@ struct ConsoleServerOptions {
     std::chrono::milliseconds framePeriod{16};
     // Threads for the network and for encoding frames.
     int ioThreads = 2;
+    // Host names the console answers to besides localhost, IP addresses and the bind address
+    // (see RequestGuard): the machine's name, when it listens on 0.0.0.0.
+    std::vector<std::string> allowedHosts{};
 };
 
 class ConsoleServer {
@@ -47,6 +51,8 @@ public:
     unsigned short port() const;
     // "http://127.0.0.1:8800/"
     std::string url() const;
+    // True when it listens on a loopback address only (after start()).
+    bool loopbackOnly() const;
 
 private:
     class Impl;

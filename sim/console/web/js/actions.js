@@ -13,10 +13,12 @@ export class ActionLog {
     this.entries = [];
   }
 
-  // Runs one line; resolves to the console's answer {ok, status, result, message}.
+  // Runs one line; resolves to the console's answer {ok, status, result, message, startedMs,
+  // endedMs}.
   async run(line) {
     const entry = this.add(line, 'pending', '…');
     const at = performance.now();
+    const stopShowing = this.showWait(entry, line);
     let answer;
     try {
       const response = await fetch('/api/line', {
@@ -28,18 +30,47 @@ export class ActionLog {
     } catch (error) {
       answer = {ok: false, status: 'http', message: 'the console does not answer: ' + error.message};
     }
+    stopShowing();
     this.update(entry, answer);
-    if (answer.status === 'ok' || answer.status === 'failed') this.recorder.addLine(line, at);
-    else this.recorder.addComment(`not run: ${line} (${answer.message})`, at);
+    const timing = {at, startedMs: answer.startedMs, endedMs: answer.endedMs};
+    if (answer.status === 'ok' || answer.status === 'failed') this.recorder.addLine(line, timing);
+    else this.recorder.addComment(`not run: ${line} (${answer.message})`, timing);
     if (answer.status !== 'ok' && answer.status !== 'failed') toast(`${line}: ${answer.message}`, 'bad');
     if (this.onDone) this.onDone(line, answer);
     return answer;
   }
 
-  // A line carried out another way (a touch over the WebSocket).
-  note(line, at) {
+  // A line carried out another way (a touch over the WebSocket); point: its touch, stamped
+  // with the unit's time once the unit has it.
+  note(line, point) {
     this.add(line, 'ok', '');
-    this.recorder.addLine(line, at);
+    this.recorder.addLine(line, point);
+  }
+
+  // A `wait` shows how far it has come and can be cancelled: every line behind it waits.
+  // The count starts when the wait begins on the unit (lines before it may still be running),
+  // which the page sees as the moment the entry before it was answered.
+  showWait(entry, line) {
+    const match = /^\s*wait\s+(\S+)\s*$/.exec(line);
+    const total = match ? Number(match[1]) : NaN;
+    if (!Number.isFinite(total) || total <= 0) return () => {};
+    const cancel = el('button', {class: 'small cancel', title: 'End this wait now (POST /api/cancel)',
+      onclick: () => fetch('/api/cancel', {method: 'POST'}).catch(() => {})}, 'Cancel');
+    const result = entry.node.querySelector('.result');
+    entry.node.append(cancel);
+    const before = this.entries.slice(0, -1).filter((e) => e.status === 'pending').map((e) => e.done);
+    let began = null;
+    Promise.all(before).then(() => { began = performance.now(); });
+    const tick = () => {
+      result.textContent = began === null ? 'waiting for the lines before it'
+        : `waiting ${((performance.now() - began) / 1000).toFixed(1)} s of ${(total / 1000).toFixed(1)} s`;
+    };
+    tick();
+    const timer = setInterval(tick, 200);
+    return () => {
+      clearInterval(timer);
+      cancel.remove();
+    };
   }
 
   add(line, status, message) {
@@ -48,6 +79,7 @@ export class ActionLog {
       el('span', {class: 'line', title: line}, line),
       el('span', {class: 'result'}, message));
     const entry = {line, status, node};
+    entry.done = new Promise((resolve) => { entry.resolve = resolve; });
     this.entries.push(entry);
     this.list.append(node);
     while (this.entries.length > KEEP) this.entries.shift().node.remove();
@@ -56,6 +88,7 @@ export class ActionLog {
   }
 
   update(entry, answer) {
+    entry.resolve?.();
     entry.status = answer.status;
     entry.node.dataset.status = answer.status;
     let text = answer.message || '';

@@ -13,12 +13,14 @@ import {Shortcuts} from './shortcuts.js';
 import {SoundPlayer} from './sound.js';
 import {StateView} from './state.js';
 import {installTools} from './tools.js';
+import {renderTrace, traceFields} from './trace-fields.js';
 
 const $ = (id) => document.getElementById(id);
 
-function containsAll(line, values) {
-  const text = line.toLowerCase();
-  return Object.values(values).every((v) => !v || text.includes(v));
+// "<unit ms> <exe> <text>"
+function logFields(line) {
+  const words = stripAnsi(line).trim().split(/\s+/);
+  return {program: words[1] || '', text: words.slice(2).join(' ')};
 }
 
 const recorder = new Recorder();
@@ -32,14 +34,22 @@ const shortcuts = new Shortcuts($('help-table'));
 
 const trace = new LineView($('trace-view'), {
   title: 'Trace',
-  filters: [{name: 'program', label: 'Program'}, {name: 'window', label: 'Window'}, {name: 'message', label: 'Message'}],
-  matches: containsAll,
-  render: (line) => line,
+  filters: [
+    {name: 'program', label: 'Program', hint: 'the sender, or the program the event is about'},
+    {name: 'window', label: 'Window', hint: 'the receiving window\'s title'},
+    {name: 'message', label: 'Message', hint: 'name or number, e.g. -GPS_INFO or WM_HARDKEY'},
+    {name: 'text', label: 'Text', hint: 'anywhere in the line'},
+  ],
+  fields: (line) => {
+    const f = traceFields(line);
+    return {program: f.program, window: f.window, message: `${f.message} ${f.name}`, text: line};
+  },
+  render: renderTrace,
 });
 const log = new LineView($('log-view'), {
   title: 'Log',
   filters: [{name: 'program', label: 'Program'}, {name: 'text', label: 'Text'}],
-  matches: (line, values) => containsAll(stripAnsi(line), values),
+  fields: logFields,
   render: renderAnsi,
 });
 
@@ -57,21 +67,46 @@ const connection = new Connection({
     if (state === 'open') warnedOffline = false;
   },
 });
+// Touches sent and not yet stamped by the unit: the console answers each with the unit's time
+// at which it arrived, which record mode uses.
+let unstamped = [];
 const screen = new ScreenView($('screen'), $('screen-wrap'), $('screen-note'), {
   onTouch: (kind, x, y) => {
     if (!connection.send(`${kind} ${x} ${y}`) && !warnedOffline) {
       warnedOffline = true;
       toast('Not connected to the unit: the touch was not sent.', 'bad');
     }
-    const at = performance.now();
-    if (kind === 'down') gesture = new TouchGesture(x, y, at);
-    else if (kind === 'move') gesture?.move(x, y, at);
+    const point = {kind, x, y, at: performance.now(), unitMs: null};
+    unstamped.push(point);
+    if (unstamped.length > 500) unstamped.shift();
+    if (kind === 'down') gesture = new TouchGesture(point);
+    else if (kind === 'move') gesture?.move(point);
     else if (gesture) {
-      for (const step of gesture.end(x, y, at)) actions.note(step.line, step.at);
+      for (const step of gesture.end(point)) actions.note(step.line, step.point);
       gesture = null;
     }
   },
 });
+
+function stampTouches(touches) {
+  for (const t of touches) {
+    const i = unstamped.findIndex((p) => p.kind === t.kind && p.x === t.x && p.y === t.y);
+    if (i < 0) continue;
+    unstamped[i].unitMs = t.unitMs;
+    unstamped = unstamped.slice(i + 1);  // those before it never reached the unit
+  }
+}
+
+function showViewers(m) {
+  const others = m.count - 1;
+  const badge = $('viewers');
+  badge.hidden = others <= 0;
+  badge.textContent = `${m.count} viewers`;
+  badge.title = m.touch ? 'Other browsers watch this unit; this one holds the touch' : 'Another browser holds the touch';
+  screen.setTouchHeld(m.touch || !m.held);
+  $('touch-note').hidden = m.touch || !m.held;
+}
+$('take-touch').addEventListener('click', () => connection.send('take'));
 
 setInterval(() => {
   $('fps').textContent = `${screen.fps} fps`;
@@ -88,12 +123,37 @@ function showHung(programs) {
     `silent for ${(p.silentMs / 1000).toFixed(1)} s`)));
 }
 
+// Which run of the console the lines are from: a reconnection to the same run merges its
+// backlog into the lines, a new run (the unit was started again) is marked and follows.
+let runId = null;
+function hello(m) {
+  screen.setSize(m.width, m.height);
+  if (runId && m.run && m.run !== runId) {
+    const when = new Date().toLocaleTimeString();
+    for (const view of [trace, log]) {
+      view.add([], `──── a new run of the unit (connected at ${when}): the lines below are from it ────`);
+      view.newRun = true;
+    }
+  }
+  runId = m.run || runId;
+}
+
+function lines(view, m) {
+  const note = m.skipped ? `… ${m.skipped} lines came too fast to show` : null;
+  if (m.backlog && !view.newRun) view.backlog(m.lines);
+  else view.add(m.lines, note);
+  view.newRun = false;  // the new run's lines, backlog or not, follow its mark once
+}
+
 function onMessage(m) {
   switch (m.t) {
-    case 'hello': screen.setSize(m.width, m.height); break;
-    case 'trace': trace.add(m.lines, m.skipped ? `… ${m.skipped} lines came too fast to show` : null); break;
-    case 'log': log.add(m.lines, m.skipped ? `… ${m.skipped} lines came too fast to show` : null); break;
+    case 'hello': hello(m); break;
+    case 'trace': lines(trace, m); break;
+    case 'log': lines(log, m); break;
     case 'sound': sound.play(m.events); break;
+    case 'touched': stampTouches(m.touches); break;
+    case 'viewers': showViewers(m); break;
+    case 'panel': screen.setPanel(m); break;
     case 'hung': showHung(m.programs); tools.chart.setHung(m.programs); break;
     case 'dropped': trace.add([], `… the browser fell behind: ${m.messages} messages were dropped`); break;
     case 'error': toast(m.message, 'bad'); break;
@@ -102,12 +162,23 @@ function onMessage(m) {
 }
 
 // ---- the control pages ----
+// A toggle (camera on/off, card in/out) decides on the unit's state as it is once the toggles
+// before it have run, not on the last state shown: pressed twice, it acts twice, both ways.
+let toggling = Promise.resolve();
+function toggle(decide) {
+  toggling = toggling.then(async () => {
+    const line = decide(await stateView.fetchNow());
+    if (line) await run(line);
+  }).catch(() => {});
+  return toggling;
+}
 const ctx = {
   run,
+  toggle,
   warn: (text) => toast(text, 'bad'),
   state: () => stateView.state,
   onState: (fn) => stateView.onState(fn),
-  cameraOn: () => Number(stateView.state?.hardware?.rearcam) === 1,
+  cameraOn: (state) => Number(state?.hardware?.rearcam || 0) !== 0,
   shortcut: (key, label, line, button, action) => shortcuts.add(key, label, action || (() => run(line)), button),
 };
 buildKeysPage($('page-keys'), ctx);
@@ -123,6 +194,7 @@ shortcuts.add('?', 'These shortcuts', () => $('help-dialog').showModal());
 for (const nav of document.querySelectorAll('[data-tabs]')) {
   wireTabs(nav, (tab) => {
     if (nav.dataset.tabs === 'controls') stateView.setVisible(tab === 'state');
+    if (nav.dataset.tabs === 'output') (tab === 'trace' ? trace : log).show();
     screen.layout();
   });
 }
@@ -153,10 +225,11 @@ async function screenshot() {
 }
 $('screenshot').addEventListener('click', screenshot);
 
-function toggleRecord() {
+async function toggleRecord() {
   const button = $('record');
   if (!recorder.active) {
-    recorder.start(Number(stateView.state?.unit?.uptimeMs));
+    const state = await stateView.fetchNow().catch(() => null);
+    recorder.start(Number(state?.unit?.uptimeMs));
     button.classList.add('on');
     button.querySelector('.label').textContent = 'Stop recording';
     toast('Recording: every action goes into a scenario file until you stop.');
@@ -169,12 +242,11 @@ function toggleRecord() {
 }
 $('record').addEventListener('click', toggleRecord);
 
+// As a scenario line, so that a recording replays the reset where it happened.
 $('reset').addEventListener('click', async () => {
   if (!confirm('Reset the unit? It powers off and boots again; its settings files are kept.')) return;
-  recorder.addComment('the unit was reset here');
-  const response = await fetch('/api/reset', {method: 'POST'}).catch(() => null);
-  toast(response && response.ok ? 'The unit was reset.' : 'The reset failed.', response && response.ok ? '' : 'bad');
-  stateView.refresh();
+  const answer = await run('reboot');
+  if (answer.ok) toast('The unit was reset.');
 });
 
 function setTheme(theme) {
@@ -213,4 +285,4 @@ connection.open();
 stateView.refresh();
 
 // For the end-to-end tests and for poking around in the developer tools.
-window.unitConsole = {screen, actions, trace, log, stateView, sound, recorder, connection, run, tools};
+window.unitConsole = {screen, actions, trace, log, stateView, sound, recorder, connection, run, toggle, tools};

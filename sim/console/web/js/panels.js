@@ -2,6 +2,7 @@
 // line through ctx.run(line); ctx.shortcut(key, label, line) registers a keyboard shortcut.
 
 import {el, group, hex} from './dom.js';
+import {buildProgramsGroup, watchPeers} from './programs.js';
 import * as T from './tables.js';
 
 function keyButton(ctx, {label, line, hint, key, codeText}) {
@@ -70,7 +71,8 @@ export function buildCarPage(root, ctx) {
   const detail = el('select', {}, T.CAMERA_DETAILS.map((d) => el('option', {value: d.value}, d.label)));
   detail.value = '2';
   const reverseOn = el('button', {onclick: () => ctx.run(`camera on ${detail.value}`), title: 'WM_AVINEVENT 1 with the detail'}, 'Reverse gear: camera on');
-  ctx.shortcut('c', 'Reverse gear on/off', null, reverseOn, () => ctx.run(ctx.cameraOn() ? 'camera off' : `camera on ${detail.value}`));
+  ctx.shortcut('c', 'Reverse gear on/off', null, reverseOn,
+    () => ctx.toggle((state) => (ctx.cameraOn(state) ? 'camera off' : `camera on ${detail.value}`)));
   const dimmerValue = numberInput(1, -2147483648, 4294967295);
 
   const value = numberInput(1, -2147483648, 2147483647, {title: 'value of the volume and brightness commands'});
@@ -123,7 +125,7 @@ export function buildStoragePage(root, ctx) {
     const t = time.value.length === 5 ? `${time.value}:00` : time.value;
     if (/^\d\d:\d\d:\d\d$/.test(t)) ctx.run(`clock ${t}`);
   };
-  const sdToggle = () => ctx.run(`card sd ${ctx.state()?.hardware?.sd === false ? 'in' : 'out'}`);
+  const sdToggle = () => ctx.toggle((state) => `card sd ${state?.hardware?.sd === false ? 'in' : 'out'}`);
   ctx.shortcut('s', 'SD card in/out', null, null, sdToggle);
   root.append(
     group('Storage',
@@ -190,27 +192,34 @@ export function buildPeersPage(root, ctx) {
   const bmCode = numberInput(1011, 0, 65535);
   const bmValue = numberInput(0, -2147483648, 2147483647);
   const phoneMode = numberInput(0, 0, 65535);
+  // Each group talks to one program's window: it is usable while that window exists.
+  const peer = (window, node) => {
+    node.dataset.window = window;
+    return node;
+  };
   root.append(
-    group(`Navigation stand-in ("${T.NAVI_WINDOW}")`,
+    peer(T.NAVI_WINDOW, group(`Navigation stand-in ("${T.NAVI_WINDOW}")`,
       el('div', {class: 'keys wide'}, T.NAVI_ACTIONS.map((a) =>
         keyButton(ctx, {label: a.label, line: post(T.NAVI_WINDOW, a.message, a.w, 0)}))),
       el('div', {class: 'row'}, el('label', {}, 'Volume step'), naviVolume,
         el('button', {onclick: () => ctx.run(post(T.NAVI_WINDOW, T.STANDIN.naviVolume, Number(naviVolume.value) || 0, 0))}, 'Volume change')),
       el('div', {class: 'row'}, el('label', {}, 'BM_* code'), bmCode, el('label', {}, 'value'), bmValue,
-        el('button', {onclick: () => ctx.run(post(T.NAVI_WINDOW, T.STANDIN.naviNotify, Number(bmCode.value) || 0, Number(bmValue.value) || 0))}, 'Notify'))),
-    group(`Voice commands ("${T.VOICE_WINDOW}" sends VANTOR_VOICECOMMAND)`, voicePad(ctx)),
-    group(`Phone link ("${T.PHONE_WINDOW}" sends XLK_MESSAGE)`,
+        el('button', {onclick: () => ctx.run(post(T.NAVI_WINDOW, T.STANDIN.naviNotify, Number(bmCode.value) || 0, Number(bmValue.value) || 0))}, 'Notify')))),
+    peer(T.VOICE_WINDOW, group(`Voice commands ("${T.VOICE_WINDOW}" sends VANTOR_VOICECOMMAND)`, voicePad(ctx))),
+    peer(T.PHONE_WINDOW, group(`Phone link ("${T.PHONE_WINDOW}" sends XLK_MESSAGE)`,
       el('div', {class: 'keys wide'}, T.PHONE_STATES.map((s) => el('button', {
         title: `XLK_MESSAGE (${hex(s.kind)}, ${hex(s.state)})`,
         onclick: () => ctx.run(post(T.PHONE_WINDOW, T.STANDIN.phoneLinkState, hex(s.kind).toLowerCase(),
           s.kind === 0xA000 ? Number(phoneMode.value) || 0 : hex(s.state).toLowerCase())),
       }, s.label))),
-      el('div', {class: 'row'}, el('label', {}, 'NAVI_MAIN mode'), phoneMode)),
-    group(`DMB antenna ("${T.DMB_WINDOW}" sends ANTENNA_LEVEL)`,
+      el('div', {class: 'row'}, el('label', {}, 'NAVI_MAIN mode'), phoneMode))),
+    peer(T.DMB_WINDOW, group(`DMB antenna ("${T.DMB_WINDOW}" sends ANTENNA_LEVEL)`,
       el('div', {class: 'keys wide'}, T.ANTENNA_LEVELS.map((level) =>
-        keyButton(ctx, {label: level === 99 ? 'No reception' : `Level ${level}`, line: post(T.DMB_WINDOW, T.STANDIN.dmbAntenna, level, 0)})))),
-    group(`Message popup ("${T.POPUP_WINDOW}")`,
+        keyButton(ctx, {label: level === 99 ? 'No reception' : `Level ${level}`, line: post(T.DMB_WINDOW, T.STANDIN.dmbAntenna, level, 0)}))))),
+    peer(T.POPUP_WINDOW, group(`Message popup ("${T.POPUP_WINDOW}")`,
       el('div', {class: 'keys wide'},
         keyButton(ctx, {label: 'Answer Yes', line: post(T.POPUP_WINDOW, T.STANDIN.popupAnswer, 1, 0)}),
-        keyButton(ctx, {label: 'Answer No', line: post(T.POPUP_WINDOW, T.STANDIN.popupAnswer, 0, 0)}))));
+        keyButton(ctx, {label: 'Answer No', line: post(T.POPUP_WINDOW, T.STANDIN.popupAnswer, 0, 0)})))),
+    buildProgramsGroup(ctx));
+  watchPeers(root, ctx);
 }

@@ -1,10 +1,23 @@
 // Record mode: writes a scenario file from what the user did, with `wait` lines for the pauses
 // between the actions, so that `unit script` replays it at the same pace on the virtual clock.
+//
+// The pauses are measured on the unit's clock, as the console stamps each line (when it began
+// and ended on the unit) and each touch (when it reached the unit): the browser's clock would
+// add the network's and the queue's delays. An action without a stamp is placed by the browser's
+// clock relative to the one before it.
 
 const MIN_WAIT_MS = 20;
 const TAP_MAX_MS = 400;
 const TAP_MAX_TRAVEL = 4;
 const MOVE_EVERY_MS = 50;
+
+// When an action began and ended on the unit, if the console said: timing is a line's
+// {at, startedMs, endedMs} or a touch point {at, unitMs} (stamped when the unit answers).
+function unitSpan(timing) {
+  const start = timing.startedMs ?? timing.unitMs;
+  const end = timing.endedMs ?? timing.unitMs;
+  return Number.isFinite(start) && Number.isFinite(end) ? {start, end} : null;
+}
 
 export class Recorder {
   constructor() {
@@ -12,7 +25,7 @@ export class Recorder {
     this.items = [];
   }
 
-  // uptimeMs: how long the unit has been running, when the state tells it.
+  // uptimeMs: the unit's clock when the recording starts, when the state tells it.
   start(uptimeMs) {
     this.active = true;
     this.items = [];
@@ -21,13 +34,14 @@ export class Recorder {
     this.uptimeMs = Number.isFinite(uptimeMs) ? uptimeMs : null;
   }
 
-  // A line that ran ({line, at}) or a note that goes into the file as a comment.
-  addLine(line, at = performance.now()) {
-    if (this.active) this.items.push({line, at});
+  // A line that ran, with its timing (see unitSpan; the browser's time when there is none).
+  addLine(line, timing = {at: performance.now()}) {
+    if (this.active) this.items.push({line, timing});
   }
 
-  addComment(text, at = performance.now()) {
-    if (this.active) this.items.push({comment: text, at});
+  // A note that goes into the file as a comment.
+  addComment(text, timing = {at: performance.now()}) {
+    if (this.active) this.items.push({comment: text, timing});
   }
 
   get count() { return this.items.filter((i) => i.line).length; }
@@ -37,7 +51,7 @@ export class Recorder {
     this.active = false;
     const out = [
       `# Recorded with the unit console on ${this.started.toLocaleString()}.`,
-      '# Each `wait` keeps the pause between two actions as it was.',
+      '# Each `wait` keeps the pause between two actions as it was on the unit\'s clock.',
       'boot',
     ];
     if (this.uptimeMs !== null) {
@@ -47,18 +61,32 @@ export class Recorder {
       out.push('# How long the unit had been running was not known: let the home screen come up first.');
       out.push('wait 6000');
     }
-    let last = this.startedAt;
-    for (const item of this.items) {
-      const pause = item.at - last;
+    let last = {unit: this.uptimeMs ?? 0, at: this.startedAt};
+    for (const item of this.placed(last)) {
+      const pause = item.start - last.unit;
       if (item.line && pause >= MIN_WAIT_MS) out.push(`wait ${roundWait(pause)}`);
       if (item.line) {
         out.push(item.line);
-        last = item.at;
+        last = {unit: item.end, at: item.timing.at};
       } else {
         out.push(`# ${item.comment}`);
       }
     }
     return out.join('\n') + '\n';
+  }
+
+  // The items with their unit times, in the order they happened on the unit.
+  placed(from) {
+    let last = from;
+    const items = this.items.map((item) => {
+      const span = unitSpan(item.timing) || (() => {
+        const t = last.unit + (item.timing.at - last.at);
+        return {start: t, end: t};
+      })();
+      last = {unit: span.end, at: item.timing.at};
+      return {...item, ...span};
+    });
+    return items.sort((a, b) => a.start - b.start);
   }
 }
 
@@ -68,29 +96,30 @@ function roundWait(ms) {
 
 // Collects one touch from down to up and turns it into scenario lines: a quick touch that did
 // not travel is a `tap`; anything else is down, the moves (one per 50 ms at most) and up.
+// Points are {kind, x, y, at, unitMs}; the lines keep their point, whose unit time may come later.
 export class TouchGesture {
-  constructor(x, y, at = performance.now()) {
-    this.points = [{kind: 'down', x, y, at}];
+  constructor(down) {
+    this.points = [{...down, kind: 'down', point: down}];
   }
 
-  move(x, y, at = performance.now()) {
+  move(point) {
     const last = this.points[this.points.length - 1];
-    if (last.kind === 'move' && at - this.lastKeptMove < MOVE_EVERY_MS) {
-      last.x = x;
-      last.y = y;
+    if (last.kind === 'move' && point.at - this.lastKeptMove < MOVE_EVERY_MS) {
+      last.x = point.x;
+      last.y = point.y;
       return;
     }
-    this.lastKeptMove = at;
-    this.points.push({kind: 'move', x, y, at});
+    this.lastKeptMove = point.at;
+    this.points.push({...point, kind: 'move', point});
   }
 
-  // [{line, at}] for the whole touch.
-  end(x, y, at = performance.now()) {
+  // [{line, point}] for the whole touch.
+  end(up) {
     const down = this.points[0];
     const travel = Math.max(...this.points.map((p) => Math.max(Math.abs(p.x - down.x), Math.abs(p.y - down.y))),
-                            Math.abs(x - down.x), Math.abs(y - down.y));
-    if (at - down.at <= TAP_MAX_MS && travel <= TAP_MAX_TRAVEL) return [{line: `tap ${down.x} ${down.y}`, at: down.at}];
-    this.points.push({kind: 'up', x, y, at});
-    return this.points.map((p) => ({line: `${p.kind} ${p.x} ${p.y}`, at: p.at}));
+                            Math.abs(up.x - down.x), Math.abs(up.y - down.y));
+    if (up.at - down.at <= TAP_MAX_MS && travel <= TAP_MAX_TRAVEL) return [{line: `tap ${down.x} ${down.y}`, point: down.point}];
+    this.points.push({...up, kind: 'up', point: up});
+    return this.points.map((p) => ({line: `${p.kind} ${p.x} ${p.y}`, point: p.point}));
   }
 }

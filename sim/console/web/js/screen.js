@@ -1,5 +1,8 @@
 // The unit's screen: draws the frames the console pushes and turns mouse and touch on the
-// canvas into the touch screen's down, move and up at screen coordinates.
+// canvas into the touch screen's down, move and up at screen coordinates. The canvas holds the
+// pixels as the programs drew them; what the panel makes of them (black while the LCD is off,
+// darker at a lower backlight) is a filter over it, so reading the canvas gives the true pixels,
+// as screenshots and `expect pixel` see them.
 //
 // Frame message (little-endian): "UF", version 1, flags (bit 0 key frame), u16 width, u16
 // height, u32 frame number, u16 rectangle count, u16 0, then per rectangle u16 x, y, w, h,
@@ -23,6 +26,8 @@ export class ScreenView {
     this.fps = 0;
     this.pointer = null;       // the pointer that is down: {id, x, y}
     this.pendingMove = null;   // the latest move not sent yet
+    this.touchHeld = true;     // this browser may touch (another viewer may hold the touch)
+    this.panel = {lcd: true, brightness: 10, max: 10};
     this.wireInput();
     window.addEventListener('resize', () => this.layout());
     setInterval(() => {
@@ -63,6 +68,24 @@ export class ScreenView {
     const scale = Math.min(availableWidth / this.width, availableHeight / this.height, 2);
     this.canvas.style.width = `${Math.floor(this.width * scale)}px`;
     this.canvas.style.height = `${Math.floor(this.height * scale)}px`;
+  }
+
+  // {lcd, brightness, max} of the console's "panel" message.
+  setPanel({lcd, brightness, max}) {
+    this.panel = {lcd: Boolean(lcd), brightness: Number(brightness), max: Number(max) || 10};
+    const level = Math.min(1, Math.max(0, this.panel.brightness / this.panel.max));
+    this.canvas.style.filter = this.panel.lcd ? (level < 1 ? `brightness(${level.toFixed(3)})` : '') : 'brightness(0)';
+    const note = document.getElementById('panel-note');
+    if (note) {
+      note.hidden = this.panel.lcd && level >= 1;
+      note.textContent = this.panel.lcd ? `backlight ${this.panel.brightness} of ${this.panel.max}` : 'LCD off';
+    }
+  }
+
+  // False while another viewer holds the touch: touches here are not sent.
+  setTouchHeld(held) {
+    this.touchHeld = held;
+    this.canvas.classList.toggle('no-touch', !held);
   }
 
   // Frames are drawn strictly in order: each waits for the one before it.
@@ -118,7 +141,7 @@ export class ScreenView {
   wireInput() {
     const c = this.canvas;
     c.addEventListener('pointerdown', (event) => {
-      if (this.pointer || event.button > 0) return;
+      if (this.pointer || event.button > 0 || !this.touchHeld) return;
       c.setPointerCapture(event.pointerId);
       const p = this.position(event);
       this.pointer = {id: event.pointerId, ...p};

@@ -1,6 +1,10 @@
-// Keyboard shortcuts for the common keys; they work while no text field has the focus.
+// Keyboard shortcuts for the common keys; they work while no text field has the focus. Keys
+// that move through a list or a page (arrows, Page Up/Down, Home, End, space) are the focused
+// element's own, so they act as shortcuts only while the page or the screen has the focus.
 
 import {el} from './dom.js';
+
+const NAVIGATION = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', ' ']);
 
 export class Shortcuts {
   constructor(table) {
@@ -19,6 +23,7 @@ export class Shortcuts {
     if (event.ctrlKey || event.altKey || event.metaKey) return;
     const target = event.target;
     if (target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement) return;
+    if (NAVIGATION.has(event.key) && target !== document.body && target.id !== 'screen') return;
     const entry = this.keys.get(event.key);
     if (!entry) return;
     event.preventDefault();

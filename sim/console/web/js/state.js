@@ -6,14 +6,15 @@ import {el, clear} from './dom.js';
 import {bytesOfHex, decodeRecord, formatValue, recordValid} from './settings-record.js';
 
 const HARDWARE_LABELS = {
-  volumelevel: 'Volume level', wavevolume: 'Volume word (wave out)', mute: 'Mute',
+  volumelevel: 'Volume level (as saved)', wavevolume: 'Volume word (wave out)', mute: 'Mute (as saved)',
   brightness: 'Brightness', lcd: 'LCD power', audiosource: 'Audio routing', avin: 'AV input',
   avinrect: 'AV-input rectangle', avinvolume: 'AV-input volume', fmtpower: 'FM transmitter power',
   fmtfreq: 'FM transmitter frequency (MHz)', remocon: 'Remote receiver', rearcam: 'Rear camera',
   bootingdone: 'Booting done', resets: 'System resets', calibrations: 'Touch calibrations',
-  sd: 'SD card', usb: 'USB disk', speedkmh: 'Vehicle speed (km/h)', gpsfix: 'GPS fix', dimmer: 'Dimmer',
+  sd: 'SD card', usb: 'USB disk', speedkmh: 'Vehicle speed (km/h)', gpsfix: 'GPS fix', dimmer: 'Dimmer (WM_DIMMER)',
 };
-const KNOWN = new Set(['unit', 'settings', 'hardware', 'programs', 'windows']);
+// The deployment table is shown on the Peers page, with its buttons.
+const KNOWN = new Set(['unit', 'settings', 'hardware', 'programs', 'windows', 'deployment']);
 
 function show(value) {
   if (value === true) return 'yes';
@@ -50,6 +51,15 @@ export class StateView {
     if (visible) this.refresh();
   }
 
+  // Reads the state now, also while a refresh is under way or the page is hidden; resolves to it.
+  async fetchNow() {
+    const response = await fetch('/api/state', {cache: 'no-store'});
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    const state = await response.json();
+    this.update(state);
+    return state;
+  }
+
   async refresh() {
     if (this.loading || document.hidden) return;
     this.loading = true;
@@ -74,7 +84,10 @@ export class StateView {
     const parts = [];
     if (state.unit) parts.push(this.section('Unit', this.keyValues(state.unit)));
     parts.push(this.section('Settings record (CSharedInfo)', this.settings(state.settings)));
-    if (state.hardware) parts.push(this.section('Hardware', this.keyValues(state.hardware, HARDWARE_LABELS)));
+    if (state.hardware) {
+      parts.push(this.section('Hardware (each row is a field of expect device)',
+        this.keyValues(state.hardware, HARDWARE_LABELS)));
+    }
     if (state.programs) parts.push(this.section(`Programs (${state.programs.length})`, this.programs(state.programs)));
     if (state.windows) parts.push(this.section(`Windows, front to back (${state.windows.length})`, this.windows(state.windows)));
     for (const [key, value] of Object.entries(state)) {
@@ -91,7 +104,8 @@ export class StateView {
 
   keyValues(object, labels = {}) {
     return el('table', {class: 'kv'}, Object.entries(object).map(([key, value]) =>
-      el('tr', {}, el('td', {title: key}, labels[key] || key), el('td', {class: 'mono'}, show(value)))));
+      el('tr', {}, el('td', {title: labels[key] ? `expect device ${key} …` : key}, labels[key] || key),
+        el('td', {class: 'mono'}, show(value)))));
   }
 
   settings(settings) {

@@ -200,3 +200,12 @@ export const PHONE_STATES = [
 ];
 
 export const ANTENNA_LEVELS = [0, 1, 2, 3, 4, 99];
+
+// The unit's numbered messages with fixed values (common/MessageNumbers.h): the trace shows
+// them as numbers, the console adds the name.
+export const MESSAGE_NAMES = {
+  1034: 'WM_HOMESCREEN_CLICK', 1035: 'WM_HOMESCREEN_PRESS', 1036: 'WM_HOMESCREEN_TOUCHUP',
+  1037: 'WM_HOMESCREEN_TOUCHDOWN', 1140: 'WM_POWER_BTN', 1146: 'WM_REMOCON_KEY', 1184: 'WM_AVINEVENT',
+  1236: 'WM_VOLUMEBAR', 1254: 'WM_PLAY_SOUND', 1527: 'WM_TRIP_MENU', 1528: 'WM_HARDKEY', 1529: 'WM_DIMMER',
+  1532: 'WM_SYSTEM_POWER', 4037: 'WM_MEDIA_APP_STARTED', 4038: 'WM_SYSTEM_READY',
+};

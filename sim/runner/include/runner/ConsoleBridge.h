@@ -12,6 +12,7 @@
 #include <console/ConsoleBackend.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
@@ -24,6 +25,9 @@ class ConsoleBridge : public unitconsole::ConsoleBackend {
 public:
     // How long a reset may take before the console is answered anyway.
     static constexpr std::uint32_t resetLimitMs = 15000;
+    // The longest `wait` a running unit takes from the console or `unit ctl`: every line and
+    // button waits behind it (a scenario file on the virtual clock may wait as long as it likes).
+    static constexpr std::uint32_t maxWaitMs = 10 * 60 * 1000;
 
     ConsoleBridge(UnitSession& session, LineExecutor& executor);
     ~ConsoleBridge() override;
@@ -38,6 +42,8 @@ public:
     std::string stateJson() override;
     std::vector<std::uint8_t> screenshotPng() override;
     void resetUnit() override;
+    bool cancelWait() override;
+    std::optional<unitconsole::PanelState> panel() override;
     std::vector<unitconsole::HungProgram> hung() override;
     void setListener(unitconsole::ConsoleListener* listener) override;
     unitconsole::ClockStatus unitClock(const std::string& request) override;
@@ -48,6 +54,11 @@ public:
     static std::vector<unitconsole::HungProgram> hungPrograms(unitkernel::Kernel& kernel);
 
 private:
+    // A `wait` on the real clock, carried out here rather than on the kernel's thread, so that
+    // it can be cancelled; the unit runs on meanwhile.
+    unitconsole::CommandResult runWait(std::uint32_t ms);
+    std::optional<std::uint64_t> unitNow();
+
     // Runs fn on the kernel's thread and returns its value; nothing when the unit stops first.
     template <class T>
     std::optional<T> onKernel(std::function<T()> fn)
@@ -68,6 +79,13 @@ private:
     std::atomic<bool> stopped_{false};
     UnitClockControl clock_;  // on the kernel's thread
     ScenarioReplay replay_;   // in line with the other lines, on the console's thread
+    std::mutex waitMutex_;
+    std::condition_variable waitWake_;
+    bool waiting_ = false;
+    bool cancelled_ = false;
+    // The console's listener, for touch stamps (the trace and log go through UnitOutput).
+    std::mutex listenerMutex_;
+    unitconsole::ConsoleListener* listener_ = nullptr;
 };
 
 }  // namespace sim

@@ -14,6 +14,8 @@ struct ExecutionState {
     std::size_t logMark = 0;
     std::optional<std::int64_t> lastResult;
     std::optional<std::filesystem::path> shotsFolder;
+    // A `screenshot` without a folder is an error (on a running unit) rather than skipped.
+    bool shotsRequired = false;
 };
 
 }  // namespace sim

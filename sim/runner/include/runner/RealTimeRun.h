@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -18,6 +19,8 @@ struct RunOptions {
     std::uint16_t port = 8800;
     // The trace as it happens: a file, or "-" for standard output.
     std::optional<std::filesystem::path> traceFile;
+    std::optional<std::filesystem::path> shotsFolder;  // for `screenshot NAME`
+    std::vector<std::string> allowedHosts;  // host names the console answers to (see ConsoleServerOptions)
 };
 
 class RealTimeRun {

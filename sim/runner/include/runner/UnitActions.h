@@ -66,6 +66,8 @@ private:
     unitkernel::WindowHandle target(const WindowRef& window, std::string& error) const;
     // The message's number, or nothing with `error`.
     std::optional<std::uint32_t> message(const MessageRef& message, std::string& error) const;
+    // The answer to a send or copydata, an error when its receiver was not answering.
+    LineResult answered(unitkernel::WindowHandle handle, std::int64_t result);
     // A touch at screen coordinates (refused off the screen).
     LineResult touch(unitkernel::TouchKind kind, int x, int y);
 

@@ -39,8 +39,6 @@ private:
 
     LineResult fileBytes(const cmd::ExpectFile& c);
     LineResult inOrder(const cmd::ExpectTrace& c);
-    // The expected value as the hardware state's field check reads it.
-    static std::string expectedText(const cmd::ExpectDevice& c);
     // Lines that contain `text`.
     static std::vector<std::string> matching(const std::vector<std::string>& lines, const std::string& text);
 

@@ -1,5 +1,6 @@
 // The state of a running unit as the console shows it (see ConsoleBackend::stateJson): the
-// unit, Wardkeep's settings record, the programs and the window stack. Read on the kernel's
+// unit, Wardkeep's settings record, the device fields, the programs, the window stack and the
+// deployment table. Read on the kernel's
 // thread, afresh on each call.
 #pragma once
 
@@ -15,7 +16,6 @@ class UnitStateJson {
 public:
     static constexpr const char* settingsFile = "\\DataStorage\\SConfig.cfg";
     static constexpr std::size_t settingsSize = 96;
-    static constexpr double knotsToKmh = 1.852;
 
     static std::string build(UnitSession& session);
     // "YYYY-MM-DD HH:MM:SS", as "unit"."clock" shows the local time.
@@ -27,6 +27,7 @@ private:
     static void hardwarePart(UnitSession& session, unitconsole::JsonWriter& json);
     static void programsPart(UnitSession& session, unitconsole::JsonWriter& json);
     static void windowsPart(UnitSession& session, unitconsole::JsonWriter& json);
+    static void deploymentPart(UnitSession& session, unitconsole::JsonWriter& json);
     static void window(UnitSession& session, unitkernel::WindowHandle handle, unitconsole::JsonWriter& json, int depth);
 };
 

@@ -1,4 +1,7 @@
-// The fields of the simulated hardware that `expect device FIELD VALUE` can check.
+// The fields of the simulated hardware that `expect device FIELD VALUE` can check and the
+// console's state shows: the device I/O library's state, the audio device, what the car and the
+// cards decide (speed, GPS fix, dimmer, SD card, USB disk), and the volume level and mute as
+// Wardkeep last saved them.
 #pragma once
 
 #include <optional>
@@ -21,7 +24,27 @@ enum class DeviceField {
     BootingDone,
     Resets,
     Calibrations,
+    VolumeLevel,
+    Mute,
+    Sd,
+    Usb,
+    SpeedKmh,
+    GpsFix,
+    Dimmer,
 };
+
+// Every field, in the order of the enumeration (the order the console shows them).
+inline constexpr DeviceField allDeviceFields[] = {
+    DeviceField::RearCam,     DeviceField::Remocon,  DeviceField::Lcd,        DeviceField::Brightness,
+    DeviceField::AudioSource, DeviceField::AvIn,     DeviceField::AvInRect,   DeviceField::AvInVolume,
+    DeviceField::FmtPower,    DeviceField::FmtFreq,  DeviceField::WaveVolume, DeviceField::BootingDone,
+    DeviceField::Resets,      DeviceField::Calibrations, DeviceField::VolumeLevel, DeviceField::Mute,
+    DeviceField::Sd,          DeviceField::Usb,      DeviceField::SpeedKmh,   DeviceField::GpsFix,
+    DeviceField::Dimmer,
+};
+
+// Compared as a decimal number (MHz, km/h) rather than an integer.
+bool isDecimalDeviceField(DeviceField field);
 
 // The field's name as scenarios (and the hardware state's field lookup) spell it.
 std::string_view deviceFieldName(DeviceField field);

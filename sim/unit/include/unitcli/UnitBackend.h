@@ -21,6 +21,8 @@ struct RunRequest {
     std::optional<std::uint16_t> port;  // the console's port; the backend's default when empty
     std::optional<std::string> bindAddress;  // the console's address; loopback when empty
     std::optional<std::filesystem::path> traceFile;  // the trace as it happens ("-": stdout)
+    std::optional<std::filesystem::path> shotsFolder;  // where `screenshot NAME` writes
+    std::vector<std::string> allowedHosts;  // host names the console answers besides its addresses
 };
 
 struct ScriptRequest {
