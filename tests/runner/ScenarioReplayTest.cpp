@@ -117,5 +117,30 @@ TEST_F(ScenarioReplayTest, AScenarioThatCannotBeReadSaysWhereAndTheNextOneReplay
     EXPECT_TRUE(replay_.seek(at(100)).ok);
 }
 
+TEST_F(ScenarioReplayTest, TheLinesSoFarLeadToTheSameInstant)
+{
+    const struct {
+        std::uint64_t atMs;
+        const char* lines;  // what a recording made from there starts with
+    } cases[] = {
+        // Inside a wait: only the part that ran.
+        {6500, "boot\nwait 6000\nhardkey 0x78\n# wait 1000: the unit went on live after 500 ms of it\nwait 500\n"},
+        // At a line's own time: that line has run, the wait after it has not begun.
+        {6000, "boot\nwait 6000\nhardkey 0x78\n"},
+        {ReplayRequest::kReplayEnd, kScenario},
+    };
+    for (const auto& c : cases) {
+        const ReplayView there = replay_.seek(at(c.atMs));
+        ASSERT_TRUE(there.ok) << there.message;
+        const std::string lines = replay_.linesSoFar();
+        EXPECT_EQ(lines, c.lines) << c.atMs;
+        // Replayed whole, they end where the replay stood, with the same trace.
+        ScenarioReplay again(base_ / "unit-root");
+        const ReplayView replayed = again.seek(at(ReplayRequest::kReplayEnd, lines));
+        EXPECT_EQ(replayed.atMs, there.atMs) << c.atMs;
+        EXPECT_EQ(replayed.trace, there.trace) << c.atMs;
+    }
+}
+
 }  // namespace
 }  // namespace sim
