@@ -46,6 +46,18 @@ protected:
         return pid;
     }
 
+    // A unit on the virtual clock whose program H stops for good, a message waiting behind it,
+    // for a minute of unit time.
+    void hangForAMinuteOnTheVirtualClock()
+    {
+        kernel->shutdown();
+        boot(unitkernel::ClockMode::Virtual);
+        start("Hang.exe", "receiver H");
+        kernel->post("unit", "H", kHang, 0, 0);
+        kernel->post("unit", "H", kNews, 1, 0);
+        kernel->advance(60000);
+    }
+
     bool untilHung(std::size_t count)
     {
         return kernel->runUntil([&] { return kernel->hungThreads().size() == count; }, kLimitMs);
@@ -232,24 +244,14 @@ TEST_F(HangWatchTest, AnAnswerAfterTheHostStoppedWaitingIsDropped)
 
 TEST_F(HangWatchTest, TheVirtualClockHasNoWallClockWatchdog)
 {
-    kernel->shutdown();
-    boot(unitkernel::ClockMode::Virtual);
-    start("Hang.exe", "receiver H");
-    kernel->post("unit", "H", kHang, 0, 0);
-    kernel->post("unit", "H", kNews, 1, 0);
-    kernel->advance(60000);
+    hangForAMinuteOnTheVirtualClock();
     EXPECT_TRUE(kernel->hungThreads().empty());
     EXPECT_TRUE(kernelSays("not answering").empty());
 }
 
 TEST_F(HangWatchTest, AUnitThatGoesOverToTheRealClockIsWatchedFromThatInstant)
 {
-    kernel->shutdown();
-    boot(unitkernel::ClockMode::Virtual);
-    start("Hang.exe", "receiver H");
-    kernel->post("unit", "H", kHang, 0, 0);
-    kernel->post("unit", "H", kNews, 1, 0);
-    kernel->advance(60000);
+    hangForAMinuteOnTheVirtualClock();
     const unitkernel::UnitMs before = kernel->now();
 
     const auto wentLive = std::chrono::steady_clock::now();

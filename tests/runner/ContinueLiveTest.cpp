@@ -2,10 +2,9 @@
 // has it, is replaced by a scenario replayed up to an instant; the replayed unit goes on live
 // from there. On a unit root laid out by `unit init`, with the stand-in programs. Every wait is
 // for a condition, bounded.
-#include "layout/UnitInit.h"
+#include "InitRoot.h"
 #include "runner/ConsoleBridge.h"
 #include "runner/LiveUnitLoop.h"
-#include "skin/HomedeckSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +97,7 @@ class ContinueLiveTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        base_ = fs::temp_directory_path() / ("runner-live-" + std::to_string(::getpid()));
-        fs::remove_all(base_);
-        const InitReport report = UnitInit(InitOptions{}, &HomedeckSkin::writeAll).run(base_ / "unit-root");
-        ASSERT_TRUE(report.ok) << report.error;
+        base_ = layOutSuiteRoot("runner-live");
     }
     static void TearDownTestSuite() { fs::remove_all(base_); }
 

@@ -1,8 +1,7 @@
 // Time travel: a scenario replayed on the virtual clock up to an instant, on a copy of a unit
 // root laid out by `unit init`, with the stand-in programs.
-#include "layout/UnitInit.h"
+#include "InitRoot.h"
 #include "runner/ScenarioReplay.h"
-#include "skin/HomedeckSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +28,7 @@ class ScenarioReplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        base_ = fs::temp_directory_path() / ("runner-replay-" + std::to_string(::getpid()));
-        fs::remove_all(base_);
-        const InitReport report = UnitInit(InitOptions{}, &HomedeckSkin::writeAll).run(base_ / "unit-root");
-        ASSERT_TRUE(report.ok) << report.error;
+        base_ = layOutSuiteRoot("runner-replay");
     }
     static void TearDownTestSuite() { fs::remove_all(base_); }
 

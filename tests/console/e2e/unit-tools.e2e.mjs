@@ -38,6 +38,15 @@ function scrub(page, ms) {
   }, ms);
 }
 
+// Opens a scenario in the timeline and scrubs to `ms` of it.
+async function travel(page, name, scenario, endMs, ms) {
+  await page.setInputFiles('#scenario-file', {name, mimeType: 'text/plain', buffer: Buffer.from(scenario)});
+  await until(page, 'the timeline', (end) => document.getElementById('timeline-slider').max === end, String(endMs), 30000);
+  await scrub(page, ms);
+  const banner = `at ${(ms / 1000).toFixed(3)} s`;
+  await until(page, `the replay ${banner}`, (b) => document.getElementById('replay-banner').textContent.includes(b), banner, 30000);
+}
+
 async function shot(page, name) {
   if (!shots) return;
   await mkdir(shots, {recursive: true});
@@ -149,11 +158,8 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
 
   test('a scenario opened in the console gets a timeline to travel along', async () => {
     const scenario = 'boot\nwait 6000\nhardkey 0x78\nwait 1000\nexpect visible "HX_Wardkeep"\nwait 3000\n';
-    await page.setInputFiles('#scenario-file', {name: 'volume.scn', mimeType: 'text/plain', buffer: Buffer.from(scenario)});
-    await until(page, 'the timeline', () => document.getElementById('timeline-slider').max === '10000', undefined, 30000);
     // Scrub into the two seconds the volume bar shows.
-    await scrub(page, 6500);
-    await until(page, 'the replay at 6.5 s', () => /at 6\.500 s/.test(document.getElementById('replay-banner').textContent), undefined, 30000);
+    await travel(page, 'volume.scn', scenario, 10000, 6500);
     const state = await page.textContent('#replay-state');
     const windows = JSON.parse(state).windows;
     assert.equal(windows.find((w) => w.title === 'HX_Wardkeep')?.visible, true);
@@ -172,10 +178,7 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
   test('continuing live from a scrubbed instant makes the replayed unit the live one', async () => {
     // The volume key at 6 s, then the bar has gone by 9 s: the home screen with the volume up.
     const scenario = 'boot\nwait 6000\nhardkey 0x78\nwait 5000\n';
-    await page.setInputFiles('#scenario-file', {name: 'onward.scn', mimeType: 'text/plain', buffer: Buffer.from(scenario)});
-    await until(page, 'the timeline', () => document.getElementById('timeline-slider').max === '11000', undefined, 30000);
-    await scrub(page, 9000);
-    await until(page, 'the replay at 9 s', () => /at 9\.000 s/.test(document.getElementById('replay-banner').textContent), undefined, 30000);
+    await travel(page, 'onward.scn', scenario, 11000, 9000);
     const replayed = JSON.parse(await page.textContent('#replay-state'));
     const before = await (await fetch(new URL('/api/state', url))).json();
     assert.notEqual(before.hardware.wavevolume, replayed.hardware.wavevolume, 'the volume key makes a difference');
