@@ -81,7 +81,8 @@ std::optional<Figures> ReplayFigures::replay(const std::filesystem::path& root, 
         unitMs = replayed->second;
         scriptMs.push_back(*script);
     }
-    return Figures{{"replay_ms", percentile(replayMs, 50)}, {"script_ms", percentile(scriptMs, 50)}, {"unit_ms", unitMs}};
+    return Figures{
+        {"replay_ms", percentile(replayMs, 50)}, {"script_ms", percentile(scriptMs, 50)}, {"unit_ms", unitMs}};
 }
 
 }  // namespace bench

@@ -155,7 +155,8 @@ TEST_F(ContinueLiveTest, TheReplayedUnitGoesOnLiveFromItsInstantAndTheOldOneIsOf
     for (const unitkernel::ProcessInfo& p : first_->session->kernel().processes()) {
         oldPids.push_back(p.hostPid);
     }
-    const std::string expected = member(ScenarioReplay(root()).seek({"bar.scn", kScenario, 6500}).stateJson, "hardware");
+    const std::string expected =
+        member(ScenarioReplay(root()).seek({"bar.scn", kScenario, 6500}).stateJson, "hardware");
     ASSERT_FALSE(expected.empty());
     ASSERT_NE(member(bridge_->stateJson(), "hardware"), expected) << "the volume key makes a difference";
 

@@ -17,7 +17,8 @@ namespace sim {
 
 inline std::filesystem::path layOutSuiteRoot(const std::string& name)
 {
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
     const InitReport report = UnitInit(InitOptions{}, &HomedeckSkin::writeAll).run(base / "unit-root");
     EXPECT_TRUE(report.ok) << report.error;

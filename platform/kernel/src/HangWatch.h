@@ -6,11 +6,12 @@
 // without calling the kernel does not answer either: no other loop can run meanwhile. Every change
 // is one debug-log line in the kernel's name.
 //
-// It watches on the real clock only (and from the moment a unit goes over to it). On the virtual clock unit time stands still while a thread
-// keeps the turn and jumps while threads sleep, so a limit in unit time would miss a spinning
-// program and flag a merely sleeping one, and one in wall time would make the debug log of a
-// scenario depend on the speed of the machine; there the turn watchdog (Scheduler) is the only
-// one, and every hook below does nothing.
+// It watches on the real clock only (and from the moment a unit goes over to it). On the
+// virtual clock unit time stands still while a thread keeps the turn and jumps while threads
+// sleep, so a limit in unit time would miss a spinning program and flag a merely sleeping one,
+// and one in wall time would make the debug log of a scenario depend on the speed of the
+// machine; there the turn watchdog (Scheduler) is the only one, and every hook below does
+// nothing.
 #pragma once
 
 #include "kernel/KernelTypes.h"

@@ -66,7 +66,8 @@ void ConsoleBridge::touch(unitconsole::TouchKind kind, int x, int y)
                             : kind == unitconsole::TouchKind::Move ? unitkernel::TouchKind::Move
                                                                    : unitkernel::TouchKind::Up;
     // Queued to the kernel's thread, as the touch driver delivers it; the console does not wait.
-    loop_.current()->session->kernel().execute([driverKind, x, y](unitkernel::Kernel& kernel) { kernel.touch(driverKind, x, y); });
+    loop_.current()->session->kernel().execute(
+        [driverKind, x, y](unitkernel::Kernel& kernel) { kernel.touch(driverKind, x, y); });
 }
 
 unitconsole::CommandResult ConsoleBridge::runLine(const std::string& line)
@@ -187,13 +188,16 @@ unitconsole::LiveContinuation ConsoleBridge::continueLive(const unitconsole::Rep
     replay_.setLiveRoot(next->session->root().root());
     out.ok = true;
     out.message = describe(from, *next);
+    if (!view.message.empty()) {
+        out.message += "\nchecks that did not hold on the way:\n" + view.message;
+    }
     return out;
 }
 
 std::string ConsoleBridge::describe(const std::string& from, const RunningUnit& unit)
 {
-    return "the unit goes on live from " + from + ", on a copy of the unit's root (" + unit.session->root().root().string() +
-           ", removed when `unit run` ends; the root itself is left as it was)";
+    return "the unit goes on live from " + from + ", on a copy of the unit's root (" +
+           unit.session->root().root().string() + ", removed when `unit run` ends; the root itself is left as it was)";
 }
 
 void ConsoleBridge::setListener(unitconsole::ConsoleListener* listener)

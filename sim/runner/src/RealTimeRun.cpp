@@ -88,10 +88,11 @@ int RealTimeRun::run(const UnitRoot& root)
             loop->requestStop();
         }
     });
-    LiveUnitLoop loop(std::make_shared<RunningUnit>(root, sessionOptions), [this](RunningUnit& unit, const std::string& from) {
+    const auto announce = [this](RunningUnit& unit, const std::string& from) {
         out_ << "unit run: the unit goes on live from " << from << ", on a copy of the root in "
              << unit.session->root().root().string() << " (removed when the run ends)" << std::endl;
-    });
+    };
+    LiveUnitLoop loop(std::make_shared<RunningUnit>(root, sessionOptions), announce);
     running = &loop;
     if (stopAsked) {
         loop.requestStop();

@@ -56,8 +56,9 @@ private:
     {
         auto promise = std::make_shared<std::promise<T>>();
         std::future<T> future = promise->get_future();
-        unit->session->kernel().execute(
-            [fn = std::move(fn), promise, target = unit.get()](unitkernel::Kernel&) { promise->set_value(fn(*target)); });
+        unit->session->kernel().execute([fn = std::move(fn), promise, target = unit.get()](unitkernel::Kernel&) {
+            promise->set_value(fn(*target));
+        });
         while (future.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
             if (stopped_.load() || loop_.current() != unit) {
                 return std::nullopt;
