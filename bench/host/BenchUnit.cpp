@@ -4,10 +4,12 @@
 //   bench_unit pingpong COUNT
 //   bench_unit send ROOT COUNT [SPIN_US] | broadcast ROOT WINDOWS ROUNDS | post ROOT COUNT | paint ROOT COUNT
 //   bench_unit launch ROOT | clock ROOT MINUTES | footprint ROOT HOURS | idle ROOT SECONDS
+//   bench_unit replay ROOT SCENARIO ROUNDS
 //
 // ROOT is a unit laid out by `unit init`; every measurement runs on a copy of it.
 #include "MessageFigures.h"
 #include "PingPong.h"
+#include "ReplayFigures.h"
 #include "UnitFigures.h"
 
 #include <cstdio>
@@ -25,7 +27,8 @@ int usage()
                  "       bench_unit post|paint ROOT COUNT\n"
                  "       bench_unit broadcast ROOT WINDOWS ROUNDS\n"
                  "       bench_unit launch ROOT\n"
-                 "       bench_unit clock ROOT MINUTES | footprint ROOT HOURS | idle ROOT SECONDS\n");
+                 "       bench_unit clock ROOT MINUTES | footprint ROOT HOURS | idle ROOT SECONDS\n"
+                 "       bench_unit replay ROOT SCENARIO ROUNDS\n");
     return 2;
 }
 
@@ -64,6 +67,8 @@ std::optional<bench::Figures> measure(const std::vector<std::string>& a, std::st
         return UnitFigures::footprint(root, n, error);
     if (what == "idle" && a.size() == 3 && n)
         return UnitFigures::idle(root, n, error);
+    if (what == "replay" && a.size() == 4 && number(a[3]))
+        return ReplayFigures::replay(root, a[2], number(a[3]), error);
     return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
 // The console's calls beyond the live view, over real sockets with the test backend: the whole
-// trace and log as downloads, the clock and replay calls of a backend that offers neither,
+// trace and log as downloads, the clock, replay and continue calls of a backend that offers none,
 // and the requests they refuse.
 #include "ServerFixture.h"
 #include "EventHub.h"
@@ -55,6 +55,10 @@ TEST_F(ToolRoutesTest, BadRequestsAreRefusedWithTheReason)
         {"POST", "/api/clock", "pause", 409, "cannot be controlled"},
         {"GET", "/api/clock", "", 409, "cannot be controlled"},
         {"POST", "/api/replay?at=end&name=a.scn", "boot\n", 409, "cannot replay"},
+        {"GET", "/api/continue", "", 405, "takes POST"},
+        {"POST", "/api/continue?at=soon", "boot\n", 400, "unit milliseconds or"},
+        {"POST", "/api/continue?at=100", "", 400, "send the scenario"},
+        {"POST", "/api/continue?at=100&name=a.scn", "boot\n", 409, "cannot continue live"},
     };
     for (const auto& c : cases) {
         const auto reply = httpRequest(port, c.method, c.target, c.body);

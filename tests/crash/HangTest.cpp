@@ -4,6 +4,7 @@
 #include "CrashUnit.h"
 
 #include "runner/ConsoleBridge.h"
+#include "runner/LiveUnitLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,15 @@ TEST_F(HangTest, AStandInThatStopsTakingMessagesIsListedAndHoldsUpOnlyItsSenders
     EXPECT_FALSE(hostAnswered);
     EXPECT_FALSE(LogHas("Sender.exe sendpost done"));
 
-    // The console, as `unit run` serves it, with the kernel on its own thread.
+    // The console, as `unit run` serves it, with the kernel on its own thread: the unit goes
+    // into the live loop for this part and comes back after it.
+    auto unit = std::make_shared<sim::RunningUnit>();
+    unit->session = std::move(session_);
+    unit->executor = std::move(executor_);
     {
-        sim::ConsoleBridge bridge(*session_, *executor_);
-        std::atomic<bool> stop{false};
-        std::thread loop([&] { Kernel().runRealTime(stop); });
+        sim::LiveUnitLoop live(unit);
+        sim::ConsoleBridge bridge(live);
+        std::thread loop([&] { live.run(); });
         const std::vector<unitconsole::HungProgram> programs = bridge.hung();
         const unitconsole::CommandResult read = bridge.runLine("send \"HX_Wardkeep\" GET_Wardkeep_INFO 100 0");
         // A console send to the hung program gives up at once instead of holding up the
@@ -89,8 +94,7 @@ TEST_F(HangTest, AStandInThatStopsTakingMessagesIsListedAndHoldsUpOnlyItsSenders
         const auto took = std::chrono::steady_clock::now() - begin;
         const std::string state = bridge.stateJson();
         bridge.stop();
-        stop = true;
-        Kernel().requestStop();
+        live.requestStop();
         loop.join();
         ASSERT_EQ(programs.size(), 1u);
         EXPECT_EQ(programs[0].exe, "Settings.exe");
@@ -108,6 +112,8 @@ TEST_F(HangTest, AStandInThatStopsTakingMessagesIsListedAndHoldsUpOnlyItsSenders
         EXPECT_NE(ProgramEntry(state, "Settings.exe").find("\"hung\":true"), std::string::npos) << state;
         EXPECT_NE(ProgramEntry(state, "Wardkeep.exe").find("\"hung\":false"), std::string::npos) << state;
     }
+    session_ = std::move(unit->session);
+    executor_ = std::move(unit->executor);
 
     EXPECT_TRUE(LogHas("kernel the send of unit to \"SETTINGS\" 33024 gives up: Settings.exe pid=" + std::to_string(pid) +
                        " is not answering"));

@@ -46,6 +46,18 @@ protected:
         return pid;
     }
 
+    // A unit on the virtual clock whose program H stops for good, a message waiting behind it,
+    // for a minute of unit time.
+    void hangForAMinuteOnTheVirtualClock()
+    {
+        kernel->shutdown();
+        boot(unitkernel::ClockMode::Virtual);
+        start("Hang.exe", "receiver H");
+        kernel->post("unit", "H", kHang, 0, 0);
+        kernel->post("unit", "H", kNews, 1, 0);
+        kernel->advance(60000);
+    }
+
     bool untilHung(std::size_t count)
     {
         return kernel->runUntil([&] { return kernel->hungThreads().size() == count; }, kLimitMs);
@@ -250,14 +262,32 @@ TEST_F(HangWatchTest, AnAnswerAfterTheHostStoppedWaitingIsDropped)
 
 TEST_F(HangWatchTest, TheVirtualClockHasNoWallClockWatchdog)
 {
-    kernel->shutdown();
-    boot(unitkernel::ClockMode::Virtual);
-    start("Hang.exe", "receiver H");
-    kernel->post("unit", "H", kHang, 0, 0);
-    kernel->post("unit", "H", kNews, 1, 0);
-    kernel->advance(60000);
+    hangForAMinuteOnTheVirtualClock();
     EXPECT_TRUE(kernel->hungThreads().empty());
     EXPECT_TRUE(kernelSays("not answering").empty());
+}
+
+TEST_F(HangWatchTest, AUnitThatGoesOverToTheRealClockIsWatchedFromThatInstant)
+{
+    hangForAMinuteOnTheVirtualClock();
+    const unitkernel::UnitMs before = kernel->now();
+
+    const auto wentLive = std::chrono::steady_clock::now();
+    kernel->goOnRealClock();
+    // A minute of silence in unit time before the switch is not held against it.
+    EXPECT_TRUE(kernel->hungThreads().empty());
+    ASSERT_TRUE(untilHung(1));
+    const auto wallMs = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wentLive).count());
+    const HungThread hung = kernel->hungThreads().at(0);
+    EXPECT_GE(hung.silentMs, 300u);
+    EXPECT_LE(hung.silentMs, wallMs);
+    EXPECT_LE(hung.oldestWaitingMs, wallMs);
+    // Unit time went on from where it stood, with the wall clock (read at the next step).
+    kernel->runUntilIdle();
+    EXPECT_GE(kernel->now(), before + 300);
+    EXPECT_EQ(kernel->pace(), (unitkernel::ClockPace{unitkernel::ClockPace::Mode::Wall, 1}));
+    EXPECT_EQ(kernelSays("Hang.exe pid=1 is not answering").size(), 1u);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 // Scenario lines run on a unit in this process, on the virtual clock, as `unit ctl` and the
 // console run them: what each kind of outcome looks like, and the parts of the simulator that a
 // scenario file cannot reach on its own (the remote receiver switched off by a program).
-#include "layout/UnitInit.h"
+#include "InitRoot.h"
 #include "runner/LineExecutor.h"
 #include "runner/RootCopy.h"
 #include "runner/UnitSession.h"
-#include "skin/HomedeckSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +24,7 @@ class LineExecutorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        base_ = fs::temp_directory_path() / ("runner-lines-" + std::to_string(::getpid()));
-        fs::remove_all(base_);
-        const InitReport report = UnitInit(InitOptions{}, &HomedeckSkin::writeAll).run(base_ / "unit-root");
-        ASSERT_TRUE(report.ok) << report.error;
+        base_ = layOutSuiteRoot("runner-lines");
     }
 
     static void TearDownTestSuite() { fs::remove_all(base_); }

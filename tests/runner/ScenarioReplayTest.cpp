@@ -1,8 +1,7 @@
 // Time travel: a scenario replayed on the virtual clock up to an instant, on a copy of a unit
 // root laid out by `unit init`, with the stand-in programs.
-#include "layout/UnitInit.h"
+#include "InitRoot.h"
 #include "runner/ScenarioReplay.h"
-#include "skin/HomedeckSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +28,7 @@ class ScenarioReplayTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        base_ = fs::temp_directory_path() / ("runner-replay-" + std::to_string(::getpid()));
-        fs::remove_all(base_);
-        const InitReport report = UnitInit(InitOptions{}, &HomedeckSkin::writeAll).run(base_ / "unit-root");
-        ASSERT_TRUE(report.ok) << report.error;
+        base_ = layOutSuiteRoot("runner-replay");
     }
     static void TearDownTestSuite() { fs::remove_all(base_); }
 
@@ -115,6 +111,31 @@ TEST_F(ScenarioReplayTest, AScenarioThatCannotBeReadSaysWhereAndTheNextOneReplay
     EXPECT_TRUE(view.png.empty());
     EXPECT_EQ(replay_.session(), nullptr);
     EXPECT_TRUE(replay_.seek(at(100)).ok);
+}
+
+TEST_F(ScenarioReplayTest, TheLinesSoFarLeadToTheSameInstant)
+{
+    const struct {
+        std::uint64_t atMs;
+        const char* lines;  // what a recording made from there starts with
+    } cases[] = {
+        // Inside a wait: only the part that ran.
+        {6500, "boot\nwait 6000\nhardkey 0x78\n# wait 1000: the unit went on live after 500 ms of it\nwait 500\n"},
+        // At a line's own time: that line has run, the wait after it has not begun.
+        {6000, "boot\nwait 6000\nhardkey 0x78\n"},
+        {ReplayRequest::kReplayEnd, kScenario},
+    };
+    for (const auto& c : cases) {
+        const ReplayView there = replay_.seek(at(c.atMs));
+        ASSERT_TRUE(there.ok) << there.message;
+        const std::string lines = replay_.linesSoFar();
+        EXPECT_EQ(lines, c.lines) << c.atMs;
+        // Replayed whole, they end where the replay stood, with the same trace.
+        ScenarioReplay again(base_ / "unit-root");
+        const ReplayView replayed = again.seek(at(ReplayRequest::kReplayEnd, lines));
+        EXPECT_EQ(replayed.atMs, there.atMs) << c.atMs;
+        EXPECT_EQ(replayed.trace, there.trace) << c.atMs;
+    }
 }
 
 }  // namespace

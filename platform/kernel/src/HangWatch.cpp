@@ -26,6 +26,24 @@ HangWatch::HangWatch(KernelState& k) : m_k(k)
     m_limit = std::chrono::milliseconds(k.config().hungMs);
 }
 
+void HangWatch::start()
+{
+    if (m_enabled || m_k.config().hungMs <= 0)
+        return;
+    m_enabled = true;
+    const Clock::time_point now = Clock::now();
+    for (auto& [id, t] : m_k.threads()) {
+        t->silentFrom = now;
+        t->readySince = now;
+        for (PostedMessage& m : t->posted)
+            m.queued = now;
+        for (SentMessage& m : t->sent)
+            m.queued = now;
+        for (SentMessage& m : t->handling)
+            m.queued = now;
+    }
+}
+
 // ---- hooks ----
 
 void HangWatch::arriving(ThreadRecord& t)

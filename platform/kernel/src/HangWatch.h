@@ -6,11 +6,12 @@
 // without calling the kernel does not answer either: no other loop can run meanwhile. Every change
 // is one debug-log line in the kernel's name.
 //
-// It watches on the real clock only. On the virtual clock unit time stands still while a thread
-// keeps the turn and jumps while threads sleep, so a limit in unit time would miss a spinning
-// program and flag a merely sleeping one, and one in wall time would make the debug log of a
-// scenario depend on the speed of the machine; there the turn watchdog (Scheduler) is the only
-// one, and every hook below does nothing.
+// It watches on the real clock only (and from the moment a unit goes over to it). On the
+// virtual clock unit time stands still while a thread keeps the turn and jumps while threads
+// sleep, so a limit in unit time would miss a spinning program and flag a merely sleeping one,
+// and one in wall time would make the debug log of a scenario depend on the speed of the
+// machine; there the turn watchdog (Scheduler) is the only one, and every hook below does
+// nothing.
 #pragma once
 
 #include "kernel/KernelTypes.h"
@@ -33,6 +34,9 @@ public:
     explicit HangWatch(KernelState& k);
 
     bool enabled() const { return m_enabled; }
+    // Starts watching on a unit that began on the virtual clock (Kernel::goOnRealClock): every
+    // thread's silence, and the age of every waiting message, count from now.
+    void start();
 
     // ---- hooks of the message router and the scheduler ----
     // The time stamp of a message being queued (none when the watchdog is off).

@@ -191,6 +191,8 @@ ClockPace Kernel::pace() const { return m_state->pace(); }
 
 bool Kernel::stepToNextEvent() { return m_state->stepToNextEvent(); }
 
+void Kernel::goOnRealClock() { m_state->goOnRealClock(); }
+
 void Kernel::execute(std::function<void(Kernel&)> fn) { m_state->execute(std::move(fn)); }
 
 void Kernel::requestStop() { m_state->requestStop(); }

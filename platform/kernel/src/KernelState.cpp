@@ -180,6 +180,12 @@ bool KernelState::stepToNextEvent()
     return true;
 }
 
+void KernelState::goOnRealClock()
+{
+    setPace({ClockPace::Mode::Wall, 1});
+    m_hangWatch->start();
+}
+
 LocalTime KernelState::localTime() const { return CivilTime::fromMs(localMs()); }
 
 bool KernelState::setLocalTime(const LocalTime& t)

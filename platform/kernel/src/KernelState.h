@@ -56,6 +56,7 @@ public:
     void setPace(ClockPace pace);
     ClockPace pace() const { return m_pace.pace(); }
     bool stepToNextEvent();
+    void goOnRealClock();
     void shutdown();
     bool isShutDown() const { return m_shutDown; }
 

@@ -17,4 +17,11 @@ ReplayView ConsoleBackend::replay(const ReplayRequest&)
     return view;
 }
 
+LiveContinuation ConsoleBackend::continueLive(const ReplayRequest&)
+{
+    LiveContinuation result;
+    result.message = "this console cannot continue live from a replay";
+    return result;
+}
+
 }  // namespace unitconsole

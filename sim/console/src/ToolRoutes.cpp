@@ -55,13 +55,14 @@ ToolRoutes::ToolRoutes(ConsoleBackend& backend, BackendWorkers& workers, OutputH
 
 bool ToolRoutes::handles(std::string_view path)
 {
-    return path == "/api/trace.txt" || path == "/api/log.txt" || path == "/api/clock" || path == "/api/replay";
+    return path == "/api/trace.txt" || path == "/api/log.txt" || path == "/api/clock" || path == "/api/replay" ||
+           path == "/api/continue";
 }
 
 void ToolRoutes::handle(HttpRequest&& request, std::string_view path, Reply send)
 {
     const bool get = path == "/api/trace.txt" || path == "/api/log.txt";
-    const bool post = path == "/api/replay";
+    const bool post = path == "/api/replay" || path == "/api/continue";
     if ((get && !isMethod(request, http::verb::get)) || (post && !isMethod(request, http::verb::post)) ||
         (!get && !post && !isMethod(request, http::verb::get) && !isMethod(request, http::verb::post))) {
         HttpResponse res = ApiHandler::error(http::status::method_not_allowed,
@@ -78,8 +79,10 @@ void ToolRoutes::handle(HttpRequest&& request, std::string_view path, Reply send
         download(std::move(request), OutputHistory::Stream::Log, std::move(send));
     else if (path == "/api/clock")
         clock(std::move(request), std::move(send));
-    else
+    else if (path == "/api/replay")
         replay(std::move(request), std::move(send));
+    else
+        continueLive(std::move(request), std::move(send));
 }
 
 void ToolRoutes::download(HttpRequest&& request, OutputHistory::Stream stream, Reply send)
@@ -186,7 +189,7 @@ std::string ToolRoutes::replayJson(const ReplayView& view)
     return w.str();
 }
 
-void ToolRoutes::replay(HttpRequest&& request, Reply send)
+std::optional<ReplayRequest> ToolRoutes::replayRequest(const HttpRequest& request, const Reply& send)
 {
     const std::string_view target = toStd(request.target());
     const std::size_t q = target.find('?');
@@ -194,21 +197,52 @@ void ToolRoutes::replay(HttpRequest&& request, Reply send)
     const std::optional<std::uint64_t> at = replayTime(query);
     if (!at) {
         send(ApiHandler::error(http::status::bad_request, "at= takes unit milliseconds or \"end\"", request));
-        return;
+        return std::nullopt;
     }
     if (request.body().empty() || request.body().size() > kMaxScenario) {
         send(ApiHandler::error(http::status::bad_request,
                                request.body().empty() ? "send the scenario to replay as the request body"
                                                       : "the scenario is larger than 64 KB",
                                request));
-        return;
+        return std::nullopt;
     }
     ReplayRequest what{queryValue(query, "name"), request.body(), *at};
     if (what.name.empty())
         what.name = "scenario";
-    m_workers.action([this, request = std::move(request), send = std::move(send), what = std::move(what)] {
+    return what;
+}
+
+void ToolRoutes::replay(HttpRequest&& request, Reply send)
+{
+    std::optional<ReplayRequest> what = replayRequest(request, send);
+    if (!what)
+        return;
+    m_workers.action([this, request = std::move(request), send = std::move(send), what = std::move(*what)] {
         const ReplayView view = m_backend.replay(what);
         send(jsonReply(view.ok, replayJson(view), request));
+    });
+}
+
+std::string ToolRoutes::continueJson(const LiveContinuation& result)
+{
+    JsonWriter w;
+    w.beginObject()
+        .key("ok").value(result.ok)
+        .key("message").value(result.message)
+        .key("atMs").value(result.atMs)
+        .key("scenario").value(result.scenario)
+        .endObject();
+    return w.str();
+}
+
+void ToolRoutes::continueLive(HttpRequest&& request, Reply send)
+{
+    std::optional<ReplayRequest> what = replayRequest(request, send);
+    if (!what)
+        return;
+    m_workers.action([this, request = std::move(request), send = std::move(send), what = std::move(*what)] {
+        const LiveContinuation result = m_backend.continueLive(what);
+        send(jsonReply(result.ok, continueJson(result), request));
     });
 }
 

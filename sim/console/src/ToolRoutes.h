@@ -3,6 +3,7 @@
 //   GET  /api/clock                     {ok, pace, uptimeMs, clock, message}
 //   POST /api/clock                     body: pause | real | x10 | fast | step | until HH:MM
 //   POST /api/replay?at=MS&name=FILE    body: a scenario; the unit replayed up to MS (or the end)
+//   POST /api/continue?at=MS&name=FILE  the same, then the replayed unit goes on as the live one
 // ApiHandler hands them over after its own checks (Host, Origin, method of the page).
 #pragma once
 
@@ -30,6 +31,7 @@ public:
 
     static std::string clockJson(const ClockStatus& status);
     static std::string replayJson(const ReplayView& view);
+    static std::string continueJson(const LiveContinuation& result);
     // The `at` of a replay request: a number of unit ms, "end", or nothing when it is neither.
     static std::optional<std::uint64_t> replayTime(std::string_view query);
     static std::string queryValue(std::string_view query, std::string_view name);
@@ -38,6 +40,9 @@ private:
     void download(HttpRequest&& request, OutputHistory::Stream stream, Reply reply);
     void clock(HttpRequest&& request, Reply reply);
     void replay(HttpRequest&& request, Reply reply);
+    // The request of /api/replay and /api/continue; nothing (answered already) when it is bad.
+    std::optional<ReplayRequest> replayRequest(const HttpRequest& request, const Reply& reply);
+    void continueLive(HttpRequest&& request, Reply reply);
 
     ConsoleBackend& m_backend;
     BackendWorkers& m_workers;

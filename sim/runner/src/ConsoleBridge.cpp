@@ -6,10 +6,7 @@
 
 namespace sim {
 
-ConsoleBridge::ConsoleBridge(UnitSession& session, LineExecutor& executor)
-    : session_(session), executor_(executor), replay_(session.root().root())
-{
-}
+ConsoleBridge::ConsoleBridge(LiveUnitLoop& loop) : loop_(loop), replay_(loop.current()->session->root().root()) {}
 
 ConsoleBridge::~ConsoleBridge() { setListener(nullptr); }
 
@@ -41,14 +38,23 @@ unitconsole::CommandResult ConsoleBridge::toCommandResult(const LineResult& resu
 bool ConsoleBridge::copyScreen(std::uint64_t knownSerial, unitconsole::ScreenFrame& frame)
 {
     // The kernel's screen may be read from any thread.
-    unitkernel::Kernel& kernel = session_.kernel();
+    std::uint64_t switches = 0;
+    const std::shared_ptr<RunningUnit> unit = loop_.current(switches);
+    if (switches != screenSwitches_) {
+        screenSwitches_ = switches;
+        serialBase_ = lastSerial_;
+    }
+    unitkernel::Kernel& kernel = unit->session->kernel();
+    // A serial from before the switch means nothing to this kernel: then it gives its screen.
+    const std::uint64_t known = knownSerial > serialBase_ ? knownSerial - serialBase_ : 0;
     std::uint64_t serial = 0;
-    if (!kernel.copyScreen(knownSerial, frame.pixels, serial)) {
+    if (!kernel.copyScreen(known, frame.pixels, serial)) {
         return false;
     }
     frame.width = kernel.screenWidth();
     frame.height = kernel.screenHeight();
-    frame.serial = serial;
+    frame.serial = serialBase_ + serial;
+    lastSerial_ = frame.serial;
     return true;
 }
 
@@ -61,7 +67,7 @@ void ConsoleBridge::touch(unitconsole::TouchKind kind, int x, int y)
                             : kind == unitconsole::TouchKind::Move ? unitkernel::TouchKind::Move
                                                                    : unitkernel::TouchKind::Up;
     // Queued to the kernel's thread, as the touch driver delivers it; the console does not wait.
-    session_.kernel().execute([this, kind, driverKind, x, y](unitkernel::Kernel& kernel) {
+    loop_.current()->session->kernel().execute([this, kind, driverKind, x, y](unitkernel::Kernel& kernel) {
         kernel.touch(driverKind, x, y);
         const std::lock_guard lock(listenerMutex_);
         if (listener_ != nullptr) {
@@ -98,11 +104,11 @@ unitconsole::CommandResult ConsoleBridge::runLine(const std::string& line)
         std::uint64_t startedMs = 0;
         std::uint64_t endedMs = 0;
     };
-    const std::optional<Timed> timed = onKernel<Timed>([this, line] {
+    const std::optional<Timed> timed = onKernel<Timed>([line](RunningUnit& unit) {
         Timed t;
-        t.startedMs = session_.kernel().now();
-        t.result = executor_.executeLine(line);
-        t.endedMs = session_.kernel().now();
+        t.startedMs = unit.session->kernel().now();
+        t.result = unit.executor->executeLine(line);
+        t.endedMs = unit.session->kernel().now();
         return t;
     });
     if (!timed) {
@@ -116,7 +122,8 @@ unitconsole::CommandResult ConsoleBridge::runLine(const std::string& line)
 
 std::optional<std::uint64_t> ConsoleBridge::unitNow()
 {
-    return onKernel<std::uint64_t>([this] { return static_cast<std::uint64_t>(session_.kernel().now()); });
+    return onKernel<std::uint64_t>(
+        [](RunningUnit& unit) { return static_cast<std::uint64_t>(unit.session->kernel().now()); });
 }
 
 unitconsole::CommandResult ConsoleBridge::runWait(std::uint32_t ms)
@@ -166,8 +173,8 @@ std::optional<unitconsole::PanelState> ConsoleBridge::panel()
     if (stopped_) {
         return std::nullopt;
     }
-    return onKernel<unitconsole::PanelState>([this] {
-        const unit::HardwareState& h = session_.devices().hardware();
+    return onKernel<unitconsole::PanelState>([](RunningUnit& unit) {
+        const unit::HardwareState& h = unit.session->devices().hardware();
         unitconsole::PanelState p;
         p.lcdOn = h.LcdPower() != 0;
         p.brightness = h.Brightness();
@@ -180,10 +187,11 @@ std::string ConsoleBridge::stateJson()
     if (stopped_) {
         return "{}";
     }
-    return onKernel<std::string>([this] { return UnitStateJson::build(session_); }).value_or("{}");
+    return onKernel<std::string>([](RunningUnit& unit) { return UnitStateJson::build(*unit.session); })
+        .value_or("{}");
 }
 
-std::vector<std::uint8_t> ConsoleBridge::screenshotPng() { return session_.kernel().screenshotPng(); }
+std::vector<std::uint8_t> ConsoleBridge::screenshotPng() { return loop_.current()->session->kernel().screenshotPng(); }
 
 void ConsoleBridge::resetUnit()
 {
@@ -192,9 +200,10 @@ void ConsoleBridge::resetUnit()
     }
     // The device module restarts the unit at the next scheduling point, as ResetSystem does:
     // every program ends, the hardware powers on again, the boot program starts.
-    onKernel<bool>([this] {
-        session_.devices().reset();
-        session_.kernel().runUntil([this] { return !session_.devices().resetting(); }, resetLimitMs);
+    onKernel<bool>([](RunningUnit& unit) {
+        UnitSession& session = *unit.session;
+        session.devices().reset();
+        session.kernel().runUntil([&session] { return !session.devices().resetting(); }, resetLimitMs);
         return true;
     });
 }
@@ -205,7 +214,8 @@ std::vector<unitconsole::HungProgram> ConsoleBridge::hung()
         return {};
     }
     // The kernel's watchdog writes each change to the debug log itself; this is the list now.
-    return onKernel<std::vector<unitconsole::HungProgram>>([this] { return hungPrograms(session_.kernel()); })
+    return onKernel<std::vector<unitconsole::HungProgram>>(
+               [](RunningUnit& unit) { return hungPrograms(unit.session->kernel()); })
         .value_or(std::vector<unitconsole::HungProgram>{});
 }
 
@@ -239,7 +249,8 @@ unitconsole::ClockStatus ConsoleBridge::unitClock(const std::string& request)
     if (stopped_) {
         return gone;
     }
-    return onKernel<unitconsole::ClockStatus>([this, request] { return clock_.apply(session_.kernel(), request); })
+    return onKernel<unitconsole::ClockStatus>(
+               [request](RunningUnit& unit) { return unit.clock.apply(unit.session->kernel(), request); })
         .value_or(gone);
 }
 
@@ -254,24 +265,71 @@ unitconsole::ReplayView ConsoleBridge::replay(const unitconsole::ReplayRequest& 
     return replay_.seek(request);
 }
 
+unitconsole::LiveContinuation ConsoleBridge::continueLive(const unitconsole::ReplayRequest& request)
+{
+    unitconsole::LiveContinuation out;
+    if (stopped_) {
+        out.message = "the unit is shutting down";
+        return out;
+    }
+    // Where the replay stands already, this costs nothing; else it gets there first.
+    const unitconsole::ReplayView view = replay_.seek(request);
+    if (!view.ok) {
+        out.message = view.message;
+        return out;
+    }
+    out.atMs = view.atMs;
+    out.scenario = replay_.linesSoFar();
+    // The continued unit takes screenshots where the live one did (`unit run --shots`).
+    const auto shots = onKernel<ExecutionState>([](RunningUnit& unit) { return unit.executor->state(); });
+    const std::shared_ptr<RunningUnit> next = replay_.release();
+    if (shots) {
+        next->executor->state().shotsFolder = shots->shotsFolder;
+        next->executor->state().shotsRequired = shots->shotsRequired;
+    }
+    const std::string from = "the replay of " + request.name + " at " + std::to_string(view.atMs) + " ms";
+    if (!loop_.handOver(next, from)) {
+        out.message = "the unit is shutting down";
+        return out;
+    }
+    // Later replays start from the files of the unit that now runs.
+    replay_.setLiveRoot(next->session->root().root());
+    out.ok = true;
+    out.message = describe(from, *next);
+    if (!view.message.empty()) {
+        out.message += "\nchecks that did not hold on the way:\n" + view.message;
+    }
+    return out;
+}
+
+std::string ConsoleBridge::describe(const std::string& from, const RunningUnit& unit)
+{
+    return "the unit goes on live from " + from + ", on a copy of the unit's root (" +
+           unit.session->root().root().string() + ", removed when `unit run` ends; the root itself is left as it was)";
+}
+
 void ConsoleBridge::setListener(unitconsole::ConsoleListener* listener)
 {
     {
         const std::lock_guard lock(listenerMutex_);
         listener_ = listener;
     }
-    if (listener == nullptr) {
-        session_.output().watch({}, {});
-        return;
-    }
-    session_.output().watch(
-        [listener](const std::string& line) {
-            listener->traceLine(line);
-            if (const auto sound = SoundSpotter::spot(line)) {
-                listener->sound(*sound);
-            }
-        },
-        [listener](const std::string& line) { listener->logLine(line); });
+    // With no switch under way: a switch hands the watchers over to the next unit.
+    loop_.withCurrent([listener](RunningUnit& unit) {
+        UnitOutput& output = unit.session->output();
+        if (listener == nullptr) {
+            output.watch({}, {});
+            return;
+        }
+        output.watch(
+            [listener](const std::string& line) {
+                listener->traceLine(line);
+                if (const auto sound = SoundSpotter::spot(line)) {
+                    listener->sound(*sound);
+                }
+            },
+            [listener](const std::string& line) { listener->logLine(line); });
+    });
 }
 
 }  // namespace sim

@@ -2,10 +2,9 @@
 
 #include "layout/RootLock.h"
 #include "runner/ConsoleBridge.h"
-#include "runner/LineExecutor.h"
+#include "runner/LiveUnitLoop.h"
 #include "runner/PortFile.h"
 #include "runner/StopSignals.h"
-#include "runner/UnitSession.h"
 
 #include <console/ConsoleServer.h>
 
@@ -70,35 +69,45 @@ int RealTimeRun::run(const UnitRoot& root)
         err_ << "unit run: " << error << "\n";
         return exitCannotRun;
     }
-    std::atomic<bool> stop{false};
     std::atomic<int> signals{0};
+    std::atomic<bool> stopAsked{false};
+    std::atomic<LiveUnitLoop*> running{nullptr};
     SessionOptions sessionOptions;
     sessionOptions.clock = unitkernel::ClockMode::Real;
     sessionOptions.keepLines = keepLines;
     sessionOptions.traceEcho = echo.writer(options_.traceFile);
     // Blocked here first, so that neither the console's threads nor the kernel take the signals.
-    std::atomic<UnitSession*> running{nullptr};
     StopSignals stopSignals([&](int) {
         if (signals.fetch_add(1) > 0) {
             // A second Ctrl-C while going down: now. The programs go with the kernel (they are
             // killed when their parent dies).
             std::_Exit(130);
         }
-        stop = true;
-        if (UnitSession* session = running.load()) {
-            session->kernel().requestStop();
+        stopAsked = true;
+        if (LiveUnitLoop* loop = running.load()) {
+            loop->requestStop();
         }
     });
-    UnitSession session(root, sessionOptions);
-    running = &session;
-    LineExecutor executor(session, options_.shotsFolder);
-    executor.state().shotsRequired = true;
-    ConsoleBridge bridge(session, executor);
+    const auto announce = [this](RunningUnit& unit, const std::string& from) {
+        out_ << "unit run: the unit goes on live from " << from << ", on a copy of the root in "
+             << unit.session->root().root().string() << " (removed when the run ends)" << std::endl;
+    };
+    auto first = std::make_shared<RunningUnit>(root, sessionOptions);
+    // A screenshot on a running unit needs --shots: it is an error without it, not a skip.
+    first->executor->state().shotsFolder = options_.shotsFolder;
+    first->executor->state().shotsRequired = true;
+    LiveUnitLoop loop(std::move(first), announce);
+    running = &loop;
+    if (stopAsked) {
+        loop.requestStop();
+    }
+    ConsoleBridge bridge(loop);
     unitconsole::ConsoleServer server(bridge, {.bindAddress = options_.bindAddress,
                                                .port = options_.port,
                                                .allowedHosts = options_.allowedHosts});
     if (!server.start(error)) {
         err_ << "unit run: " << error << "\n";
+        running = nullptr;
         return exitCannotRun;
     }
     if (!server.loopbackOnly()) {
@@ -108,17 +117,17 @@ int RealTimeRun::run(const UnitRoot& root)
     if (!PortFile::write(root.root(), {PortFile::connectHost(options_.bindAddress), server.port()}, error)) {
         err_ << "unit run: warning: " << error << " (`unit ctl` will not find the unit)\n";
     }
-    if (session.boot(error) == 0) {
+    if (loop.current()->session->boot(error) == 0) {
         err_ << "unit run: " << error << "\n";
     }
     out_ << "unit run: the unit in " << root.root().string() << " is on; its console is at " << server.url()
          << " (Ctrl-C turns it off)" << std::endl;
-    session.kernel().runRealTime(stop);
+    loop.run();
     out_ << "unit run: turning the unit off" << std::endl;
     bridge.stop();
     server.stop();
     PortFile::remove(root.root());
-    session.shutdown();
+    loop.current()->session->shutdown();
     running = nullptr;
     out_ << "unit run: the unit is off" << std::endl;
     return exitOk;

@@ -1,5 +1,6 @@
 #include "runner/ScenarioReplay.h"
 
+#include "runner/RealTimeRun.h"
 #include "runner/UnitSetup.h"
 #include "runner/UnitStateJson.h"
 #include "scenario/ScenarioParser.h"
@@ -12,12 +13,10 @@ ScenarioReplay::~ScenarioReplay() { reset(); }
 
 void ScenarioReplay::reset()
 {
-    executor_.reset();
-    if (session_) {
-        session_->shutdown();
+    if (unit_) {
+        unit_->session->shutdown();
     }
-    session_.reset();
-    copy_.reset();
+    unit_.reset();
     next_ = 0;
     waitLeft_.reset();
     marks_.clear();
@@ -32,11 +31,11 @@ bool ScenarioReplay::start(const unitconsole::ReplayRequest& request, std::strin
         error = parsed.errors.front().format();
         return false;
     }
-    copy_ = RootCopy::make(liveRoot_, error);
-    if (!copy_) {
+    std::optional<RootCopy> copy = RootCopy::make(liveRoot_, error);
+    if (!copy) {
         return false;
     }
-    const UnitRoot root(copy_->root());
+    const UnitRoot root(copy->root());
     UnitSetup setup(root);
     for (const ScenarioCommand& command : parsed.scenario.commands) {
         if (isSetupCommand(command) && !setup.apply(command, error)) {
@@ -46,9 +45,10 @@ bool ScenarioReplay::start(const unitconsole::ReplayRequest& request, std::strin
     }
     SessionOptions options;
     options.powerOn = setup.powerOn();
+    // The replayed unit may go on live for days (continue live): it keeps what `unit run` keeps.
+    options.keepLines = RealTimeRun::keepLines;
     scenario_ = parsed.scenario;
-    session_ = std::make_unique<UnitSession>(root, options);
-    executor_ = std::make_unique<LineExecutor>(*session_, std::nullopt);
+    unit_ = std::make_shared<RunningUnit>(root, options, std::move(copy));
     text_ = request.scenario;
     name_ = request.name;
     return true;
@@ -56,7 +56,7 @@ bool ScenarioReplay::start(const unitconsole::ReplayRequest& request, std::strin
 
 void ScenarioReplay::runOne(const ScenarioCommand& command, std::uint64_t atMs)
 {
-    unitkernel::Kernel& kernel = session_->kernel();
+    unitkernel::Kernel& kernel = unit_->session->kernel();
     if (const auto* wait = std::get_if<cmd::Wait>(&command)) {
         const std::uint32_t left = waitLeft_.value_or(wait->ms);
         if (kernel.now() + left > atMs) {
@@ -70,7 +70,7 @@ void ScenarioReplay::runOne(const ScenarioCommand& command, std::uint64_t atMs)
         ++next_;
         return;
     }
-    const LineResult result = executor_->execute(command);
+    const LineResult result = unit_->executor->execute(command);
     if (!result.ok()) {
         const int line = commandLine(command);
         failures_ += name_ + ":" + std::to_string(line) + ": " + scenario_.sourceLine(line) + ": " + result.message + "\n";
@@ -87,7 +87,7 @@ void ScenarioReplay::runTo(std::uint64_t atMs)
             ++next_;
             continue;
         }
-        const std::uint64_t now = session_->kernel().now();
+        const std::uint64_t now = unit_->session->kernel().now();
         if (now > atMs || (now == atMs && std::holds_alternative<cmd::Wait>(command))) {
             return;
         }
@@ -105,7 +105,7 @@ void ScenarioReplay::runTo(std::uint64_t atMs)
 unitconsole::ReplayView ScenarioReplay::seek(const unitconsole::ReplayRequest& request)
 {
     std::string error;
-    const bool sameRun = session_ && request.scenario == text_ && request.atMs >= session_->kernel().now();
+    const bool sameRun = unit_ && request.scenario == text_ && request.atMs >= unit_->session->kernel().now();
     if (!sameRun && !start(request, error)) {
         reset();
         unitconsole::ReplayView failed;
@@ -113,24 +113,52 @@ unitconsole::ReplayView ScenarioReplay::seek(const unitconsole::ReplayRequest& r
         return failed;
     }
     runTo(request.atMs);
-    session_->kernel().runUntilIdle();
+    unit_->session->kernel().runUntilIdle();
     return view();
 }
 
 unitconsole::ReplayView ScenarioReplay::view()
 {
+    UnitSession& session = *unit_->session;
     unitconsole::ReplayView v;
     v.ok = true;
     v.message = failures_;
-    v.atMs = session_->kernel().now();
-    v.complete = next_ >= scenario_.commands.size();
+    v.atMs = session.kernel().now();
+    v.complete = complete();
     v.endMs = v.complete ? v.atMs : 0;
     v.marks = marks_;
-    v.png = session_->kernel().screenshotPng();
-    v.stateJson = UnitStateJson::build(*session_);
-    v.trace = session_->output().traceSince(0);
-    v.log = session_->output().logSince(0);
+    v.png = session.kernel().screenshotPng();
+    v.stateJson = UnitStateJson::build(session);
+    v.trace = session.output().traceSince(0);
+    v.log = session.output().logSince(0);
     return v;
+}
+
+std::string ScenarioReplay::linesSoFar() const
+{
+    if (!unit_ || marks_.empty()) {
+        return {};
+    }
+    // Everything up to the last line begun, as written (set-up, comments and all) ...
+    const int last = complete() ? static_cast<int>(scenario_.lines.size()) : marks_.back().line;
+    std::string text;
+    for (int line = 1; line < last; ++line) {
+        text += scenario_.sourceLine(line) + "\n";
+    }
+    if (!waitLeft_) {
+        return text + scenario_.sourceLine(last) + "\n";
+    }
+    // ... but of a wait cut at the instant only the part that ran.
+    const std::uint64_t ran = unit_->session->kernel().now() - marks_.back().atMs;
+    return text + "# " + scenario_.sourceLine(last) + ": the unit went on live after " + std::to_string(ran) +
+           " ms of it\nwait " + std::to_string(ran) + "\n";
+}
+
+std::shared_ptr<RunningUnit> ScenarioReplay::release()
+{
+    std::shared_ptr<RunningUnit> unit = std::move(unit_);
+    reset();
+    return unit;
 }
 
 }  // namespace sim

@@ -1,5 +1,7 @@
 #include "runner/UnitOutput.h"
 
+#include <utility>
+
 namespace sim {
 
 void UnitOutput::addTrace(const std::string& line)
@@ -11,6 +13,9 @@ void UnitOutput::addTrace(const std::string& line)
     const std::lock_guard lock(watcherMutex_);
     if (traceWatcher_) {
         traceWatcher_(line);
+    }
+    if (traceEcho_) {
+        traceEcho_(line);
     }
 }
 
@@ -55,6 +60,41 @@ void UnitOutput::watch(LineWatcher trace, LineWatcher log)
     const std::lock_guard lock(watcherMutex_);
     traceWatcher_ = std::move(trace);
     logWatcher_ = std::move(log);
+}
+
+void UnitOutput::echoTrace(LineWatcher echo)
+{
+    const std::lock_guard lock(watcherMutex_);
+    traceEcho_ = std::move(echo);
+}
+
+void UnitOutput::handOverTo(UnitOutput& next)
+{
+    LineWatcher trace;
+    LineWatcher log;
+    LineWatcher echo;
+    {
+        const std::lock_guard lock(watcherMutex_);
+        trace = std::exchange(traceWatcher_, {});
+        log = std::exchange(logWatcher_, {});
+        echo = std::exchange(traceEcho_, {});
+    }
+    // What led `next` to where it stands comes first, so a watcher has the whole of it.
+    for (const std::string& line : next.traceSince(0)) {
+        if (trace) {
+            trace(line);
+        }
+        if (echo) {
+            echo(line);
+        }
+    }
+    if (log) {
+        for (const std::string& line : next.logSince(0)) {
+            log(line);
+        }
+    }
+    next.watch(std::move(trace), std::move(log));
+    next.echoTrace(std::move(echo));
 }
 
 void UnitOutput::add(Lines& lines, const std::string& line)

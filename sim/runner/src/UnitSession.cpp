@@ -50,6 +50,7 @@ std::string startError(const std::string& devicePath, std::uint32_t code)
 UnitSession::UnitSession(const UnitRoot& root, SessionOptions options)
     : root_(root), config_(loadConfig(root)), output_(options.keepLines)
 {
+    output_.echoTrace(options.traceEcho);
     kernel_ = std::make_unique<unitkernel::Kernel>(kernelConfig(options));
     devices_ = unitkernel::DeviceModule::install(*kernel_);
     powerOn(options.powerOn);
@@ -75,12 +76,7 @@ unitkernel::KernelConfig UnitSession::kernelConfig(const SessionOptions& options
     config.clock = options.clock;
     config.spinWaitUs = options.spinWaitUs;
     config.startLocalTime = localTimeOf(options.powerOn.clock.value_or(config_.clockStart));
-    config.traceSink = [this, echo = options.traceEcho](const std::string& line) {
-        output_.addTrace(line);
-        if (echo) {
-            echo(line);
-        }
-    };
+    config.traceSink = [this](const std::string& line) { output_.addTrace(line); };
     config.logSink = [this](const std::string& line) { output_.addLog(line); };
     config.traceKeep = options.keepLines == 0 ? config.traceKeep : options.keepLines;
     return config;

@@ -1,6 +1,7 @@
 // The console's tools on a real unit (`unit run ROOT` must be serving it), in a real browser:
-// the whole trace as a download, the inspector, the sequence chart, the unit-clock bar and the
-// timeline of a replayed scenario. Asserts what the page shows, never how fast.
+// the whole trace as a download, the inspector, the sequence chart, the unit-clock bar, the
+// timeline of a replayed scenario and continuing live from it. Asserts what the page shows,
+// never how fast.
 //   run-unit.sh URL [SHOTS_DIR]
 
 import assert from 'node:assert/strict';
@@ -35,6 +36,15 @@ function scrub(page, ms) {
     s.value = String(v);
     s.dispatchEvent(new Event('input', {bubbles: true}));
   }, ms);
+}
+
+// Opens a scenario in the timeline and scrubs to `ms` of it.
+async function travel(page, name, scenario, endMs, ms) {
+  await page.setInputFiles('#scenario-file', {name, mimeType: 'text/plain', buffer: Buffer.from(scenario)});
+  await until(page, 'the timeline', (end) => document.getElementById('timeline-slider').max === end, String(endMs), 30000);
+  await scrub(page, ms);
+  const banner = `at ${(ms / 1000).toFixed(3)} s`;
+  await until(page, `the replay ${banner}`, (b) => document.getElementById('replay-banner').textContent.includes(b), banner, 30000);
 }
 
 async function shot(page, name) {
@@ -148,11 +158,8 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
 
   test('a scenario opened in the console gets a timeline to travel along', async () => {
     const scenario = 'boot\nwait 6000\nhardkey 0x78\nwait 1000\nexpect visible "HX_Wardkeep"\nwait 3000\n';
-    await page.setInputFiles('#scenario-file', {name: 'volume.scn', mimeType: 'text/plain', buffer: Buffer.from(scenario)});
-    await until(page, 'the timeline', () => document.getElementById('timeline-slider').max === '10000', undefined, 30000);
     // Scrub into the two seconds the volume bar shows.
-    await scrub(page, 6500);
-    await until(page, 'the replay at 6.5 s', () => /at 6\.500 s/.test(document.getElementById('replay-banner').textContent), undefined, 30000);
+    await travel(page, 'volume.scn', scenario, 10000, 6500);
     const state = await page.textContent('#replay-state');
     const windows = JSON.parse(state).windows;
     assert.equal(windows.find((w) => w.title === 'HX_Wardkeep')?.visible, true);
@@ -166,5 +173,67 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
     assert.notEqual(early.find((w) => w.title === 'HX_Wardkeep')?.visible, true);
     assert.doesNotMatch(await page.textContent('#replay-trace'), /unit -> "HX_Wardkeep" (1528|WM_HARDKEY) /);
     await page.click('#replay-close');
+  });
+
+  test('continuing live from a scrubbed instant makes the replayed unit the live one', async () => {
+    // The volume key at 6 s, then the bar has gone by 9 s: the home screen with the volume
+    // changed. The replay starts from the live unit's files, so the key goes the way that can
+    // still change the volume (earlier tests may have left it at the top).
+    const live = await (await fetch(new URL('/api/state', url))).json();
+    const key = live.hardware.wavevolume === 0xFFFFFFFF ? '0x79' : '0x78';
+    const scenario = `boot\nwait 6000\nhardkey ${key}\nwait 5000\n`;
+    await travel(page, 'onward.scn', scenario, 11000, 9000);
+    const replayed = JSON.parse(await page.textContent('#replay-state'));
+    const before = await (await fetch(new URL('/api/state', url))).json();
+    assert.notEqual(before.hardware.wavevolume, replayed.hardware.wavevolume, 'the volume key makes a difference');
+    await page.click('#record');
+    await page.click('#replay-continue');
+    await until(page, 'the live view again', () => !document.getElementById('timeline').classList.contains('on'), undefined, 30000);
+
+    // The State and the unit are the replayed unit's, going on from 9 s at the real pace.
+    const state = await (await fetch(new URL('/api/state', url))).json();
+    assert.equal(state.hardware.wavevolume, replayed.hardware.wavevolume);
+    assert.ok(state.unit.uptimeMs >= 9000 && state.unit.uptimeMs < before.unit.uptimeMs, JSON.stringify(state.unit));
+    assert.notEqual(state.unit.root, before.unit.root, 'it runs on its copy of the root');
+    await until(page, 'the State tab on the replayed unit', (ms) => window.unitConsole.stateView.state?.unit?.uptimeMs >= ms &&
+      window.unitConsole.stateView.state.unit.uptimeMs < ms + 60000, 9000, 20000);
+    const clock = await (await fetch(new URL('/api/clock', url))).json();
+    assert.equal(clock.pace, 'real');
+    await new Promise((r) => setTimeout(r, 1500));
+    assert.ok((await (await fetch(new URL('/api/clock', url))).json()).uptimeMs >= clock.uptimeMs + 1000, 'unit time follows the wall clock');
+
+    // The screen shows what the replay showed there (the picture of the timeline, pixel for pixel
+    // but for a few, such as the clock's digits at a minute's turn).
+    await until(page, 'the live screen of the replayed unit', () => {
+      const live = window.unitConsole.screen.canvas;
+      const image = document.getElementById('replay-screen');
+      const copy = Object.assign(document.createElement('canvas'), {width: live.width, height: live.height});
+      const g = copy.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const a = g.getImageData(0, 0, live.width, live.height).data;
+      const b = live.getContext('2d').getImageData(0, 0, live.width, live.height).data;
+      let differ = 0;
+      for (let i = 0; i < a.length; i += 4) differ += a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] ? 1 : 0;
+      return differ < (live.width * live.height) / 200;
+    }, undefined, 20000);
+    // The trace marks where the live run goes on from the replay.
+    await until(page, 'the marker in the trace', () => window.unitConsole.trace.text().some((l) =>
+      / unit live from here: the replay of onward\.scn at 9000 ms$/.test(l)), undefined, 20000);
+    await shot(page, 'console-continue-live.png');
+
+    // A tap still works, and the recording made meanwhile replays to the same unit.
+    const p = await screenPoint(page, DMB_BUTTON.x, DMB_BUTTON.y);
+    await page.mouse.click(p.x, p.y);
+    await eventually('expect window "DMB_MAIN"');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+    const recording = await readFile(await download.path(), 'utf8');
+    assert.match(recording, new RegExp(`^boot\nwait 6000\nhardkey ${key}\n# wait 5000: the unit went on live after 3000 ms of it\nwait 3000\n`, 'm'));
+    assert.match(recording, new RegExp(`^tap ${DMB_BUTTON.x} ${DMB_BUTTON.y}$`, 'm'));
+    // (with time for DMB to come up after the tap, as it had live)
+    const again = await (await fetch(new URL('/api/replay?at=end&name=recording.scn', url),
+      {method: 'POST', body: recording + 'wait 5000\n'})).json();
+    assert.ok(again.state.windows.some((w) => w.title === 'DMB_MAIN'), `${again.message}\n${recording}`);
+    // (Its volume is not compared: this replay starts from the continued unit's files, which
+    // hold the volume key's change already, so the key moves the volume once more.)
   });
 });

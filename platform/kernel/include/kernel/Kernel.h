@@ -105,6 +105,12 @@ public:
     // Lets unit time jump to the next due event and runs what is ready then (the pace is left
     // as it is). Returns false, moving nothing, when no event is due at all.
     bool stepToNextEvent();
+    // A unit started on the virtual clock goes on on the real one (the console continuing live
+    // from a replayed instant): from now() on unit time follows the wall clock at rate 1, and
+    // the watchdog of programs that do not answer (hungThreads) watches, counting silence from
+    // this call. Folder changes are still looked for at every step, and the programs keep the
+    // spin wait they were started with. On a unit already on the real clock only the pace is set.
+    void goOnRealClock();
 
     // ---- injections from the host (sender "unit", "car", ...) ----
     // target 0xFFFF is HWND_BROADCAST. Posting/sending to a missing window returns false / 0.

@@ -101,6 +101,14 @@ struct ReplayView {
     std::vector<std::string> log;
 };
 
+// What became of continuing live from a replayed instant (ConsoleBackend::continueLive).
+struct LiveContinuation {
+    bool ok = false;
+    std::string message;      // why not, or what runs now (and the failed checks on the way)
+    std::uint64_t atMs = 0;   // the unit time the live unit goes on from
+    std::string scenario;     // the scenario's lines that led there (a recording starts with them)
+};
+
 class ConsoleBackend {
 public:
     virtual ~ConsoleBackend() = default;
@@ -175,6 +183,11 @@ public:
     // from where the last one stopped; an earlier time replays from the start. Runs in line
     // with runLine.
     virtual ReplayView replay(const ReplayRequest& request);
+
+    // Replays as replay() does, then makes the replayed unit the live one, on the real clock
+    // from that unit time on: the screen, state, lines, touches and trace of the console are
+    // its from then on, and the unit that ran before is turned off. Runs in line with runLine.
+    virtual LiveContinuation continueLive(const ReplayRequest& request);
 };
 
 }  // namespace unitconsole

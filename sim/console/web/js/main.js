@@ -280,7 +280,7 @@ input.addEventListener('keydown', (event) => {
   input.value = history[historyAt] || '';
 });
 
-const tools = installTools({screen, stateView, trace, log, input});
+const tools = installTools({screen, stateView, trace, log, input, recorder});
 connection.open();
 stateView.refresh();
 

@@ -23,6 +23,18 @@ export class Recorder {
   constructor() {
     this.active = false;
     this.items = [];
+    // What led the live unit where it stood when it went on live from a replay:
+    // {text (the scenario's lines), atMs, name}; null for a unit that booted.
+    this.origin = null;
+  }
+
+  // The live unit now is the replay of `name`, which `text` led to unit time `atMs`. A recording
+  // under way starts again from there: what it held happened on the unit that was turned off.
+  continueFrom(text, atMs, name) {
+    this.origin = {text, atMs, name};
+    if (!this.active) return;
+    this.start(atMs);
+    this.addComment(`the unit went on live from the replay of ${name} at ${(atMs / 1000).toFixed(1)} s`);
   }
 
   // uptimeMs: the unit's clock when the recording starts, when the state tells it.
@@ -52,11 +64,12 @@ export class Recorder {
     const out = [
       `# Recorded with the unit console on ${this.started.toLocaleString()}.`,
       '# Each `wait` keeps the pause between two actions as it was on the unit\'s clock.',
-      'boot',
+      ...this.opening(),
     ];
+    const sinceOrigin = this.uptimeMs - (this.origin?.atMs ?? 0);
     if (this.uptimeMs !== null) {
       out.push(`# The unit had been running for ${(this.uptimeMs / 1000).toFixed(1)} s when the recording started.`);
-      out.push(`wait ${roundWait(this.uptimeMs)}`);
+      if (sinceOrigin > 0) out.push(`wait ${roundWait(sinceOrigin)}`);
     } else {
       out.push('# How long the unit had been running was not known: let the home screen come up first.');
       out.push('wait 6000');
@@ -87,6 +100,13 @@ export class Recorder {
       return {...item, ...span};
     });
     return items.sort((a, b) => a.start - b.start);
+  }
+
+  // How the unit came to run: it booted, or it went on live from a replayed scenario.
+  opening() {
+    if (!this.origin) return ['boot'];
+    return [`# The unit went on live from the replay of ${this.origin.name}: its lines up to there.`,
+      ...this.origin.text.replace(/\n$/, '').split('\n'), '# The live unit from here on.'];
   }
 }
 

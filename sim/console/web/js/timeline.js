@@ -1,15 +1,18 @@
 // Time travel: a scenario file (a recording, or any scenario) opened in the console gets a
 // timeline. The console replays it on the virtual clock, on a copy of the unit's root, and a
 // scrub to a unit time shows the screen, state, trace and log there, as `unit script` would
-// have them.
+// have them. "Continue live from here" makes the replayed unit, as it stands there, the live one
+// the console shows and drives, on the real clock from that unit time on.
 
 import {el, toast} from './dom.js';
 
 const MAX_SCENARIO = 64 * 1024;
 
 export class Timeline {
-  constructor({screen}) {
+  constructor({screen, stateView, recorder}) {
     this.screen = screen;
+    this.stateView = stateView;
+    this.recorder = recorder;
     this.file = null;
     this.busy = false;
     this.pending = null;
@@ -35,6 +38,8 @@ export class Timeline {
     this.panel = el('div', {class: 'timeline', id: 'timeline'},
       el('div', {class: 'row'}, this.banner, this.message),
       el('div', {class: 'row'}, this.slider, this.at,
+        el('button', {id: 'replay-continue', title: 'Make the replayed unit, as it stands here, the live one (the unit running now is turned off)',
+          onclick: () => this.continueLive()}, 'Continue live from here'),
         el('button', {id: 'replay-close', title: 'Back to the live unit', onclick: () => this.close()}, 'Close')),
       this.ticks,
       el('div', {class: 'replay-lines'},
@@ -105,6 +110,22 @@ export class Timeline {
     this.log.textContent = view.log.slice(-200).map((l) => l.replace(/\x1b\[[0-9;]*m/g, '')).join('\n');
     this.state.textContent = JSON.stringify(view.state, null, 1);
     this.trace.parentElement.scrollTop = this.trace.parentElement.scrollHeight;
+  }
+
+  // The replayed unit goes on live from the instant shown; the timeline closes on the live view.
+  async continueLive() {
+    if (!this.file || !this.view) return;
+    const button = this.panel.querySelector('#replay-continue');
+    button.disabled = true;
+    const url = `/api/continue?at=${this.view.atMs}&name=${encodeURIComponent(this.file.name)}`;
+    const response = await fetch(url, {method: 'POST', body: this.file.text}).catch(() => null);
+    const result = response ? await response.json().catch(() => null) : null;
+    button.disabled = false;
+    if (!result?.ok) return toast(result?.message || 'The console did not answer.', 'bad');
+    this.recorder?.continueFrom(result.scenario, result.atMs, this.file.name);
+    this.close();
+    toast(result.message);
+    this.stateView?.refresh();
   }
 
   placeImage() {

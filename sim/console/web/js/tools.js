@@ -73,7 +73,7 @@ function downloadButtons(host) {
       onclick: () => fetchText('log')}, 'Whole log ⤓')));
 }
 
-// parts: {screen, stateView, trace, log, input, connection}
+// parts: {screen, stateView, trace, log, input, recorder}
 export function installTools(parts) {
   document.head.append(el('link', {rel: 'stylesheet', href: '/css/tools.css'}));
   const topbar = document.querySelector('.topbar');

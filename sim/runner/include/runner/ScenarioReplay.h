@@ -7,9 +7,7 @@
 // Not thread-safe: the console calls it in line with its other lines (one at a time).
 #pragma once
 
-#include "runner/LineExecutor.h"
-#include "runner/RootCopy.h"
-#include "runner/UnitSession.h"
+#include "runner/RunningUnit.h"
 #include "scenario/Scenario.h"
 
 #include <console/ConsoleBackend.h>
@@ -30,7 +28,16 @@ public:
     // Turns the replayed unit off and forgets it.
     void reset();
     // The replayed unit, once a seek has started one.
-    UnitSession* session() { return session_.get(); }
+    UnitSession* session() { return unit_ ? unit_->session.get() : nullptr; }
+    // The scenario's lines that brought the replayed unit where it stands, as a scenario: a
+    // `wait` cut at the instant is shortened to the part that ran. Replayed, it leads to the
+    // same instant (a recording made on a unit continued from here starts with it).
+    std::string linesSoFar() const;
+    // Hands the replayed unit over, as it stands, to run on (the console continuing live from
+    // it); the next seek starts afresh. Nothing before a seek has started one.
+    std::shared_ptr<RunningUnit> release();
+    // The root that later replays copy (the live unit's, which changes when it is replaced).
+    void setLiveRoot(std::filesystem::path root) { liveRoot_ = std::move(root); }
 
 private:
     bool start(const unitconsole::ReplayRequest& request, std::string& error);
@@ -38,14 +45,13 @@ private:
     void runTo(std::uint64_t atMs);
     void runOne(const ScenarioCommand& command, std::uint64_t atMs);
     unitconsole::ReplayView view();
+    bool complete() const { return next_ >= scenario_.commands.size(); }
 
     std::filesystem::path liveRoot_;
     std::string text_;
     std::string name_;
     Scenario scenario_;
-    std::optional<RootCopy> copy_;
-    std::unique_ptr<UnitSession> session_;
-    std::unique_ptr<LineExecutor> executor_;
+    std::shared_ptr<RunningUnit> unit_;
     std::size_t next_ = 0;              // the next command to run
     std::optional<std::uint32_t> waitLeft_;  // what is left of a wait cut short at the last seek
     std::vector<unitconsole::ReplayMark> marks_;

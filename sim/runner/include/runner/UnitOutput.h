@@ -34,6 +34,13 @@ public:
     // Replaces the watchers (empty functions: none). Once this has returned, the previous
     // watchers are never called again.
     void watch(LineWatcher trace, LineWatcher log);
+    // Also gives every trace line to `echo` (`unit run --trace`), beside the watchers.
+    void echoTrace(LineWatcher echo);
+    // The watchers and the echo go over to `next`, the output of the unit that goes on from
+    // here (the console continuing live from a replay): they are given every line `next` holds
+    // so far, then follow it, and are never called by this output again. Neither unit may write
+    // while this runs.
+    void handOverTo(UnitOutput& next);
 
 private:
     struct Lines {
@@ -51,6 +58,7 @@ private:
     std::mutex watcherMutex_;
     LineWatcher traceWatcher_;
     LineWatcher logWatcher_;
+    LineWatcher traceEcho_;
 };
 
 }  // namespace sim
