@@ -5,30 +5,10 @@
 //   run-unit.sh URL [SHOTS_DIR]
 
 import assert from 'node:assert/strict';
-import {mkdir, readFile} from 'node:fs/promises';
-import {join} from 'node:path';
+import {readFile} from 'node:fs/promises';
 import {after, before, describe, test} from 'node:test';
 import {launchBrowser, screenPoint, until} from './browser.mjs';
-
-const url = process.env.UNIT_CONSOLE_URL;
-const shots = process.env.CONSOLE_SHOTS;
-const DMB_BUTTON = {x: 10 + 55, y: 204 + 38};
-
-async function line(text) {
-  const response = await fetch(new URL('/api/line', url), {method: 'POST', body: text});
-  return response.json();
-}
-
-async function eventually(check, ms = 20000) {
-  const end = Date.now() + ms;
-  let last;
-  while (Date.now() < end) {
-    last = await line(check);
-    if (last.ok) return;
-    await new Promise((r) => setTimeout(r, 250));
-  }
-  assert.fail(`${check}: ${last?.message}`);
-}
+import {DMB_BUTTON, eventually, line, shot, url} from './unit-api.mjs';
 
 // Moves the timeline's slider as a drag would.
 function scrub(page, ms) {
@@ -45,12 +25,6 @@ async function travel(page, name, scenario, endMs, ms) {
   await scrub(page, ms);
   const banner = `at ${(ms / 1000).toFixed(3)} s`;
   await until(page, `the replay ${banner}`, (b) => document.getElementById('replay-banner').textContent.includes(b), banner, 30000);
-}
-
-async function shot(page, name) {
-  if (!shots) return;
-  await mkdir(shots, {recursive: true});
-  await page.screenshot({path: join(shots, name)});
 }
 
 describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is not set'}, () => {

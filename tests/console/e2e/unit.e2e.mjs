@@ -10,35 +10,15 @@
 // Reset as a `reboot`.
 
 import assert from 'node:assert/strict';
-import {mkdir, writeFile} from 'node:fs/promises';
+import {writeFile} from 'node:fs/promises';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 import {launchBrowser, screenPoint, until} from './browser.mjs';
-
-const url = process.env.UNIT_CONSOLE_URL;
-const shots = process.env.CONSOLE_SHOTS;
+import {DMB_BUTTON, eventually, line, shot, shots, url} from './unit-api.mjs';
 
 // Where the home screen and the volume bar put things (the unit's own layout).
-const DMB_BUTTON = {x: 10 + 55, y: 204 + 38};
 const VOLUME_BAR = {x: 60, y: 199, width: 680, height: 83};
 const SD_INDICATOR = {x: 711, y: 17, width: 30, height: 20};
-
-async function line(text) {
-  const response = await fetch(new URL('/api/line', url), {method: 'POST', body: text});
-  return response.json();
-}
-
-// Runs `check` (a scenario check) until it holds or `ms` pass.
-async function eventually(check, ms = 20000) {
-  const end = Date.now() + ms;
-  let last;
-  while (Date.now() < end) {
-    last = await line(check);
-    if (last.ok) return;
-    await new Promise((r) => setTimeout(r, 250));
-  }
-  assert.fail(`${check}: ${last?.message}`);
-}
 
 // Page helpers: keep the canvas pixels of a region under a name, and count how many of them
 // differ now.
@@ -69,12 +49,6 @@ function untilChanged(page, name, box, min, what) {
 }
 
 const SCREEN = {x: 0, y: 0, width: 800, height: 480};
-
-async function shot(page, name) {
-  if (!shots) return;
-  await mkdir(shots, {recursive: true});
-  await page.screenshot({path: join(shots, name)});
-}
 
 describe('the console of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is not set'}, () => {
   let browser;
