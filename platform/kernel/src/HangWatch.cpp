@@ -135,6 +135,14 @@ std::string HangWatch::durationText(Clock::duration d)
     return ms >= 1000 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
+void HangWatch::threadEnded(ThreadRecord& t)
+{
+    if (!t.hungReported)
+        return;
+    t.hungReported = false;
+    m_k.log("kernel", who(t) + " ended while not answering");
+}
+
 void HangWatch::check(bool force)
 {
     if (!m_enabled)
@@ -145,13 +153,8 @@ void HangWatch::check(bool force)
     m_lastCheck = now;
     for (auto& [id, t] : m_k.threads()) {
         ThreadRecord& thread = *t;
-        if (thread.state == ThreadState::Exited) {
-            if (thread.hungReported) {
-                thread.hungReported = false;
-                m_k.log("kernel", who(thread) + " ended while not answering");
-            }
+        if (thread.state == ThreadState::Exited)
             continue;
-        }
         Clock::duration silent = silence(thread, now);
         if (!thread.hungReported && silent >= m_limit) {
             thread.hungReported = true;

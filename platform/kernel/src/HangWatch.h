@@ -43,6 +43,8 @@ public:
     void took(ThreadRecord& t);
     void enteredReady(ThreadRecord& t);
     void leftReady(ThreadRecord& t);
+    // The thread is ending (its record goes soon): a listed one is reported as ended.
+    void threadEnded(ThreadRecord& t);
 
     // Looks at every thread (at most once per kCheckPeriod unless forced) and logs the changes.
     void check(bool force = false);

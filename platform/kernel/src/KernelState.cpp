@@ -210,6 +210,13 @@ const ProcessRecord* KernelState::process(ProcessId id) const
     return it == m_processes.end() ? nullptr : it->second.get();
 }
 
+void KernelState::rememberEnded(ProcessInfo info)
+{
+    m_endedProcesses.push_back(std::move(info));
+    if (m_endedProcesses.size() > kEndedHistory)
+        m_endedProcesses.pop_front();
+}
+
 // ---- connections ----
 
 void KernelState::onListenReadable()
@@ -441,6 +448,8 @@ bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
 {
     if (m_shutDown)
         return false;
+    // Here no request handler holds a thread's or a process's record any more.
+    m_processManager->freeEnded();
     runHostCommands();
     updateClock();
     collectModuleEvents();

@@ -81,6 +81,12 @@ public:
     std::map<ProcessId, std::unique_ptr<ProcessRecord>>& processes() { return m_processes; }
     const std::map<ProcessId, std::unique_ptr<ProcessRecord>>& processes() const { return m_processes; }
     std::map<ThreadId, std::unique_ptr<ThreadRecord>>& threads() { return m_threads; }
+    const std::map<ThreadId, std::unique_ptr<ThreadRecord>>& threads() const { return m_threads; }
+    // What the host last saw of the most recent processes whose records were freed (a bounded
+    // history, oldest first), so that it can still ask how a program ended.
+    const std::deque<ProcessInfo>& endedProcesses() const { return m_endedProcesses; }
+    void rememberEnded(ProcessInfo info);
+    static constexpr std::size_t kEndedHistory = 64;
     std::uint32_t nextId() { return m_nextId++; }
     std::map<std::uint64_t, SendChain>& chains() { return m_chains; }
     std::uint64_t nextSerial() { return m_nextSerial++; }
@@ -164,6 +170,7 @@ private:
 
     std::map<ProcessId, std::unique_ptr<ProcessRecord>> m_processes;
     std::map<ThreadId, std::unique_ptr<ThreadRecord>> m_threads;
+    std::deque<ProcessInfo> m_endedProcesses;
     std::map<int, std::unique_ptr<Connection>> m_connections;
     std::map<std::uint64_t, SendChain> m_chains;
     std::uint32_t m_nextId = 1;
