@@ -75,7 +75,9 @@ HangWatch::Clock::duration HangWatch::silence(const ThreadRecord& t, Clock::time
     // A thread that keeps the turn without calling the kernel holds up every loop of the unit,
     // whether or not something waits for it: it is the one that does not answer.
     Clock::duration kept = Clock::duration::zero();
-    if (t.state == ThreadState::Running && m_k.scheduler().running() == t.id && now > t.turnStart)
+    const bool computing = (t.state == ThreadState::Running && m_k.scheduler().running() == t.id) ||
+                           (t.state == ThreadState::Blocked && t.wait == WaitKind::Preempted);
+    if (computing && now > t.turnStart)
         kept = now - t.turnStart;
     if (!somethingWaits(t))
         return kept;

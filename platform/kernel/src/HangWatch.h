@@ -50,6 +50,8 @@ public:
     void check(bool force = false);
     // The threads that do not answer now, in thread order.
     std::vector<HungThread> hungThreads();
+    // "Homedeck.exe pid=1" (with " thread=N" for a thread other than the main one).
+    std::string who(const ThreadRecord& t) const;
 
 private:
     static bool somethingWaits(const ThreadRecord& t);
@@ -57,8 +59,6 @@ private:
     Clock::time_point oldestWaiting(const ThreadRecord& t) const;
     std::vector<WindowHandle> windowsOf(const ThreadRecord& t) const;
     std::vector<std::string> sendersWaitingOn(const ThreadRecord& t) const;
-    // "Homedeck.exe pid=1" (with " thread=N" for a thread other than the main one).
-    std::string who(const ThreadRecord& t) const;
     // "(HX_HOMEDECK)", "(AUDIO_PLAYER, AUDIO_MINI)" or "(no window)".
     std::string windowsText(const ThreadRecord& t) const;
     static std::string durationText(Clock::duration d);

@@ -158,6 +158,8 @@ int Kernel::hostPid(ProcessId process) const
     return p ? p->hostPid : 0;
 }
 
+std::string Kernel::stalled() const { return m_state->stalled(); }
+
 int Kernel::spinWaitUs() const { return m_state->spinWaitUs(); }
 
 // ---- running ----

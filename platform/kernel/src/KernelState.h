@@ -17,6 +17,7 @@
 #include "WindowRecord.h"
 
 #include <protocol/Messages.h>
+#include <protocol/RequestDecoder.h>
 
 #include <atomic>
 #include <chrono>
@@ -58,6 +59,11 @@ public:
     bool stepToNextEvent();
     void shutdown();
     bool isShutDown() const { return m_shutDown; }
+    // Why the run stopped (a thread kept the turn past KernelConfig::turnLimitMs on the
+    // virtual clock), or "". Nothing runs any more once it is set.
+    const std::string& stalled() const { return m_stalled; }
+    // Handles the request a preempted thread sent while others had the turn; it has the turn now.
+    void dispatchDeferred(ThreadRecord& t);
 
     // ---- clock ----
     UnitMs now() const { return m_now; }
@@ -138,6 +144,8 @@ private:
     void onListenReadable();
     void onConnectionEvent(int fd, std::uint32_t events);
     void handleFrame(Connection& conn, const protocol::FrameHeader& h, std::vector<std::uint8_t>& payload);
+    void dispatch(ThreadRecord& t, std::uint16_t op, protocol::RequestDecoder::Result decoded);
+    void checkTurnLimit();
     void updateClock();
     void runHostCommands();
     void collectModuleEvents();
@@ -162,6 +170,7 @@ private:
     std::filesystem::path m_socketPath;
     int m_listenFd = -1;
     bool m_shutDown = false;
+    std::string m_stalled;
 
     UnitMs m_now = 0;
     PaceClock m_pace;

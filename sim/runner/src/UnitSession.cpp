@@ -74,6 +74,7 @@ unitkernel::KernelConfig UnitSession::kernelConfig(const SessionOptions& options
     config.bootProgram = config_.bootProgram;
     config.clock = options.clock;
     config.spinWaitUs = options.spinWaitUs;
+    config.turnLimitMs = options.turnLimitMs;
     config.startLocalTime = localTimeOf(options.powerOn.clock.value_or(config_.clockStart));
     config.traceSink = [this, echo = options.traceEcho](const std::string& line) {
         output_.addTrace(line);
