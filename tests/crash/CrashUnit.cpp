@@ -124,22 +124,16 @@ void CrashUnit::ExpectCleanedUp(unitkernel::ProcessId pid, const Program& progra
     EXPECT_FALSE(info->alive) << program.exe;
     EXPECT_TRUE(WindowsOf(pid).empty()) << program.exe << " left windows behind";
 
+    // The records of the process and its threads are freed once it has been reaped.
     unitkernel::KernelState& k = Kernel().state();
-    const unitkernel::ProcessRecord* p = k.process(pid);
-    ASSERT_NE(p, nullptr);
-    EXPECT_TRUE(p->handles.empty()) << program.exe << " left " << p->handles.size() << " handles open";
-    std::set<unitkernel::ThreadId> dead;
-    for (const auto& [id, t] : k.threads()) {
-        if (t->process != p)
-            continue;
-        dead.insert(id);
-        EXPECT_EQ(t->state, unitkernel::ThreadState::Exited) << "thread " << id;
-        EXPECT_TRUE(t->posted.empty() && t->sent.empty() && t->handling.empty()) << "thread " << id;
-    }
+    EXPECT_EQ(k.process(pid), nullptr) << program.exe << "'s record outlived it";
+    for (const auto& [id, t] : k.threads())
+        EXPECT_NE(t->process->id, pid) << "thread " << id << " of the dead " << program.exe << " is still recorded";
+    // A thread without a record is a dead one: none may still send or own a mutex.
     for (const auto& [id, chain] : k.chains())
-        EXPECT_EQ(dead.count(chain.sender), 0u) << "a send of the dead " << program.exe << " is still going";
+        EXPECT_TRUE(chain.sender == 0 || k.thread(chain.sender)) << "a send of a dead thread is still going";
     if (const unitkernel::KernelObject* mutex = k.objects().findNamed(program.mutex)) {
-        EXPECT_EQ(dead.count(mutex->owner), 0u) << program.mutex << " is still owned by the dead program";
+        EXPECT_TRUE(mutex->owner == 0 || k.thread(mutex->owner)) << program.mutex << " is still owned by the dead program";
     }
 
     // Every object is held by somebody: a handle of a process, or a living process or thread

@@ -29,12 +29,15 @@ protected:
     void SetUp() override { boot(unitkernel::ClockMode::Real); }
     void TearDown() override { kernel->shutdown(); }
 
-    void boot(unitkernel::ClockMode clock)
+    // timeSliceMs 0: a program keeps the turn until it calls the kernel.
+    void boot(unitkernel::ClockMode clock, int timeSliceMs = 50, int turnLimitMs = 5000)
     {
         unitkernel::KernelConfig config;
         config.clock = clock;
         config.unitRoot = ::testing::TempDir();
         config.hungMs = 300;
+        config.timeSliceMs = timeSliceMs;
+        config.turnLimitMs = turnLimitMs;
         config.logSink = [this](const std::string& line) { log.push_back(line); };
         kernel = std::make_unique<unitkernel::Kernel>(config);
     }
@@ -230,8 +233,28 @@ TEST_F(HangWatchTest, TheHostsSendsGiveUpOnAProgramThatDoesNotAnswer)
     EXPECT_EQ(kernelSays("the send of car to \"H\" WM_COPYDATA gives up").size(), 1u);
 }
 
+TEST_F(HangWatchTest, AProgramThatComputesLosesTheTurnAndIsNamed)
+{
+    start("Idle.exe", "receiver B");
+    const unitkernel::ProcessId spin = kernel->startHostProcess(TEST_CLIENT, "Spin.exe", "spin 3000");
+    // After Spin's time slice the others run beside it: the host's send and a program's send to
+    // B are answered while Spin still computes.
+    EXPECT_EQ(kernel->send("unit", kernel->findWindow("B"), kAnswer, 0, 0, 60000), 31);
+    const unitkernel::ProcessId sender = start("Sender.exe", "sendpost B");
+    ASSERT_TRUE(kernel->runUntil([&] { return !kernel->process(sender)->alive; }, kLimitMs));
+    EXPECT_TRUE(kernel->process(spin)->alive) << "the sends were answered only after Spin ended";
+    // The hang watch names the busy program, and only it.
+    ASSERT_TRUE(untilHung(1));
+    EXPECT_EQ(kernel->hungThreads().front().processId, spin);
+    // Its next request waits for the turn like any other, and it ends as it should.
+    ASSERT_TRUE(kernel->runUntil([&] { return !kernel->process(spin)->alive; }, kLimitMs));
+    EXPECT_EQ(kernel->process(spin)->exitCode, 0u);
+}
+
 TEST_F(HangWatchTest, TheHostsSendsGiveUpWhileAProgramKeepsTheTurn)
 {
+    kernel->shutdown();
+    boot(unitkernel::ClockMode::Real, 0);
     start("Idle.exe", "receiver B");
     const unitkernel::ProcessId spin = kernel->startHostProcess(TEST_CLIENT, "Spin.exe", "spin 4000");
     // B cannot run while Spin keeps the turn: the send gives up once Spin is listed.
@@ -258,6 +281,27 @@ TEST_F(HangWatchTest, AnAnswerAfterTheHostStoppedWaitingIsDropped)
     EXPECT_EQ(kernel->copyData("car", h, 3, {9}, 100), 0);
     kernel->advance(5000);  // both answers arrive now
     EXPECT_EQ(kernel->send("unit", h, kAnswer, 0, 0), 31);
+}
+
+TEST_F(HangWatchTest, OnTheVirtualClockAProgramThatKeepsTheTurnStopsTheRun)
+{
+    kernel->shutdown();
+    boot(unitkernel::ClockMode::Virtual, 50, 300);
+    start("Idle.exe", "receiver B");
+    const unitkernel::ProcessId spin = kernel->startHostProcess(TEST_CLIENT, "Spin.exe", "spin 60000");
+    // The run comes back instead of waiting a minute for Spin, and says who held it up.
+    const auto begin = std::chrono::steady_clock::now();
+    kernel->advance(1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(30));
+    const std::string why = kernel->stalled();
+    EXPECT_EQ(why.rfind("Spin.exe pid=" + std::to_string(spin) + " has kept the turn for 300 ms of wall time", 0), 0u)
+        << why;
+    EXPECT_NE(why.find("(no call since it started)"), std::string::npos) << why;
+    EXPECT_EQ(kernelSays(why).size(), 1u);
+    // Nothing runs any more: the next run returns at once, unit time stays.
+    const unitkernel::UnitMs now = kernel->now();
+    kernel->advance(1000);
+    EXPECT_EQ(kernel->now(), now);
 }
 
 TEST_F(HangWatchTest, TheVirtualClockHasNoWallClockWatchdog)

@@ -23,6 +23,14 @@ constexpr std::uint32_t settleMs = 5000;
 // Homedeck redraws its clock every 3 s.
 constexpr std::uint32_t clockRefreshMs = 3000;
 constexpr std::uint64_t hourMs = 3600000;
+// A hidden stand-in that the unit does not start by itself and nothing talks to.
+constexpr const char* restartedPath = "\\ResidentFlash\\Apps\\VoicePrompt.exe";
+constexpr const char* restartedExe = "VoicePrompt.exe";
+constexpr const char* restartedWindow = "VOICE_PROMPT";
+// Restarts before the tables and memory are first taken: the history of ended processes
+// fills up and the allocators find their size.
+constexpr std::uint32_t restartWarmUp = 100;
+constexpr std::uint32_t restartLimitMs = 5000;
 
 struct Step {
     std::uint32_t atMs;  // within the cycle, before the jitter
@@ -94,6 +102,10 @@ void LongRun::traceLine(const std::string& line)
         clock_->traceLine(line);
     }
     // "<unit ms, 8 columns> exit ...": a program ended; "reset": the whole unit restarted.
+    if (restarting_ && line.size() > 9 && line.compare(9, 5 + std::string(restartedExe).size(),
+                                                        std::string("exit ") + restartedExe) == 0) {
+        return;
+    }
     if (measuring_ && line.size() > 9 && (line.compare(9, 5, "exit ") == 0 || line.compare(9, 5, "reset") == 0)) {
         ++counts_.exits;
         fail("the unit's trace says: " + line.substr(9));
@@ -177,6 +189,9 @@ int LongRun::run()
     compare(start, end);
     judgeClock(endMs);
     report(start, end, endMs, Clock::now() - started);
+    if (options_.restarts > 0) {
+        restarts();
+    }
     executor_.reset();
     session_.reset();
     if (failures_.empty() && !options_.root) {
@@ -213,6 +228,70 @@ void LongRun::compare(const UnitFootprint& start, const UnitFootprint& end)
                  std::to_string(after.rssKb) + " kB");
         }
     }
+}
+
+bool LongRun::restart(std::uint32_t times)
+{
+    unitkernel::Kernel& kernel = session_->kernel();
+    const auto running = [&kernel] {
+        for (const unitkernel::ProcessInfo& p : kernel.processes()) {
+            if (p.alive && p.exe == restartedExe) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (std::uint32_t i = 0; i < times; ++i) {
+        event(std::string("start ") + restartedPath);
+        if (!kernel.runUntil([&kernel] { return kernel.findWindow(restartedWindow) != 0; }, restartLimitMs)) {
+            fail(std::string(restartedExe) + " showed no window after its start number " + std::to_string(i + 1));
+            return false;
+        }
+        // Every other one is closed and ends by itself, the others are killed.
+        event(i % 2 == 0 ? std::string("close \"") + restartedWindow + "\"" : std::string("kill ") + restartedExe);
+        if (!kernel.runUntil([&running] { return !running(); }, restartLimitMs)) {
+            fail(std::string(restartedExe) + " did not end after its start number " + std::to_string(i + 1));
+            return false;
+        }
+        kernel.runUntilIdle();
+    }
+    return true;
+}
+
+void LongRun::restarts()
+{
+    const Clock::time_point started = Clock::now();
+    restarting_ = true;
+    if (!restart(restartWarmUp)) {
+        restarting_ = false;
+        return;
+    }
+    unitkernel::Kernel& kernel = session_->kernel();
+    const UnitFootprint start = UnitFootprint::take(*session_);
+    const KernelTables tablesBefore = KernelTables::take(kernel);
+    const bool done = restart(options_.restarts);
+    const UnitFootprint end = UnitFootprint::take(*session_);
+    const KernelTables tablesAfter = KernelTables::take(kernel);
+    restarting_ = false;
+    if (!done) {
+        return;
+    }
+    compare(start, end);
+    if (const std::string grown = tablesAfter.grownSince(tablesBefore); !grown.empty()) {
+        fail("after " + std::to_string(options_.restarts) + " restarts the kernel's " + grown);
+    }
+    const std::uint64_t hostBefore = start.byName.at(UnitFootprint::host).rssKb;
+    const std::uint64_t hostAfter = end.byName.at(UnitFootprint::host).rssKb;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "restarts: %u starts of %s after %u to warm up (every other one closed, the rest killed), %.1f s "
+                  "wall\n",
+                  options_.restarts, restartedExe, restartWarmUp,
+                  std::chrono::duration<double>(Clock::now() - started).count());
+    out_ << line;
+    out_ << "  kernel tables: " << tablesAfter.textAgainst(tablesBefore) << "\n";
+    out_ << "  kernel resident memory: " << hostBefore << " -> " << hostAfter << " kB ("
+         << signedKb(hostBefore, hostAfter) << ")\n";
 }
 
 void LongRun::judgeClock(std::uint64_t endMs)

@@ -3,10 +3,13 @@
 // vehicle speed every few seconds. After a warm-up the unit's footprint is taken, the run goes
 // on for hours of unit time, and the footprint is taken again at the same point of the event
 // cycle: memory, descriptors, handles, objects, windows and threads must not have grown, no
-// program may have ended, and the clock must have shown every minute on time.
+// program may have ended, and the clock must have shown every minute on time. Then a program
+// is started and ended (closed or killed, in turn) over and over: the kernel's tables of
+// records and its resident memory must be where they were before.
 #pragma once
 
 #include "ClockWatch.h"
+#include "KernelTables.h"
 #include "UnitFootprint.h"
 
 #include <chrono>
@@ -33,6 +36,7 @@ struct LongRunOptions {
     // Off under the sanitizers: their allocator holds freed memory back on purpose (quarantine),
     // so resident memory grows without a leak.
     bool checkMemory = true;
+    std::uint32_t restarts = 1000;  // starts and ends of a program after the hours (0: none)
 };
 
 class LongRun {
@@ -63,6 +67,9 @@ private:
     void event(const std::string& line);
     void traceLine(const std::string& line);
     void compare(const UnitFootprint& start, const UnitFootprint& end);
+    // Starts and ends the restarted program `times` times; false once one failed.
+    bool restart(std::uint32_t times);
+    void restarts();
     void judgeClock(std::uint64_t endMs);
     void report(const UnitFootprint& start, const UnitFootprint& end, std::uint64_t endMs,
                 std::chrono::steady_clock::duration wall) const;
@@ -78,5 +85,6 @@ private:
     std::uint64_t startMs_ = 0;
     bool measuring_ = false;
     Counts counts_;
+    bool restarting_ = false;  // the restarted program's exits are expected
     std::vector<std::string> failures_;
 };

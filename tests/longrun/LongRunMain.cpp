@@ -1,7 +1,9 @@
-// longrun [--hours H | --long] [--warm-up MIN] [--seed S] [--root DIR] [--verbose] [--no-memory-check]
+// longrun [--hours H | --long] [--warm-up MIN] [--seed S] [--root DIR] [--verbose] [--restarts N]
+//         [--no-memory-check]
 //
 // Runs a unit for H hours of unit time (1; --long: 24) after a warm-up (10 min) with events
-// every few seconds, and compares its footprint and clock at the start and the end. Exit
+// every few seconds, and compares its footprint and clock at the start and the end; then starts
+// and ends a program N times (1000) and compares the kernel's tables and memory. Exit
 // status 0: nothing grew or drifted, 1: something did, 2: the unit could not be run.
 #include "LongRun.h"
 
@@ -43,12 +45,18 @@ bool parse(int argc, char** argv, LongRunOptions& options)
             options.root = argv[++i];
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--restarts" && hasValue) {
+            options.restarts = static_cast<std::uint32_t>(std::strtoul(argv[++i], &end, 10));
+            if (*end != '\0' || options.restarts > 1000000) {
+                std::cerr << "longrun: --restarts wants a number of restarts\n";
+                return false;
+            }
         } else if (arg == "--no-memory-check") {
             options.checkMemory = false;
         } else {
             std::cerr << "longrun: cannot use \"" << arg << "\"\n"
                       << "usage: longrun [--hours H | --long] [--warm-up MIN] [--seed S] [--root DIR] [--verbose] "
-                         "[--no-memory-check]\n";
+                         "[--restarts N] [--no-memory-check]\n";
             return false;
         }
     }

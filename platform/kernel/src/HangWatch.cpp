@@ -93,7 +93,9 @@ HangWatch::Clock::duration HangWatch::silence(const ThreadRecord& t, Clock::time
     // A thread that keeps the turn without calling the kernel holds up every loop of the unit,
     // whether or not something waits for it: it is the one that does not answer.
     Clock::duration kept = Clock::duration::zero();
-    if (t.state == ThreadState::Running && m_k.scheduler().running() == t.id && now > t.turnStart)
+    const bool computing = (t.state == ThreadState::Running && m_k.scheduler().running() == t.id) ||
+                           (t.state == ThreadState::Blocked && t.wait == WaitKind::Preempted);
+    if (computing && now > t.turnStart)
         kept = now - t.turnStart;
     if (!somethingWaits(t))
         return kept;
@@ -153,6 +155,14 @@ std::string HangWatch::durationText(Clock::duration d)
     return ms >= 1000 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
+void HangWatch::threadEnded(ThreadRecord& t)
+{
+    if (!t.hungReported)
+        return;
+    t.hungReported = false;
+    m_k.log("kernel", who(t) + " ended while not answering");
+}
+
 void HangWatch::check(bool force)
 {
     if (!m_enabled)
@@ -163,13 +173,8 @@ void HangWatch::check(bool force)
     m_lastCheck = now;
     for (auto& [id, t] : m_k.threads()) {
         ThreadRecord& thread = *t;
-        if (thread.state == ThreadState::Exited) {
-            if (thread.hungReported) {
-                thread.hungReported = false;
-                m_k.log("kernel", who(thread) + " ended while not answering");
-            }
+        if (thread.state == ThreadState::Exited)
             continue;
-        }
         Clock::duration silent = silence(thread, now);
         if (!thread.hungReported && silent >= m_limit) {
             thread.hungReported = true;

@@ -47,11 +47,15 @@ public:
     void took(ThreadRecord& t);
     void enteredReady(ThreadRecord& t);
     void leftReady(ThreadRecord& t);
+    // The thread is ending (its record goes soon): a listed one is reported as ended.
+    void threadEnded(ThreadRecord& t);
 
     // Looks at every thread (at most once per kCheckPeriod unless forced) and logs the changes.
     void check(bool force = false);
     // The threads that do not answer now, in thread order.
     std::vector<HungThread> hungThreads();
+    // "Homedeck.exe pid=1" (with " thread=N" for a thread other than the main one).
+    std::string who(const ThreadRecord& t) const;
 
 private:
     static bool somethingWaits(const ThreadRecord& t);
@@ -59,8 +63,6 @@ private:
     Clock::time_point oldestWaiting(const ThreadRecord& t) const;
     std::vector<WindowHandle> windowsOf(const ThreadRecord& t) const;
     std::vector<std::string> sendersWaitingOn(const ThreadRecord& t) const;
-    // "Homedeck.exe pid=1" (with " thread=N" for a thread other than the main one).
-    std::string who(const ThreadRecord& t) const;
     // "(HX_HOMEDECK)", "(AUDIO_PLAYER, AUDIO_MINI)" or "(no window)".
     std::string windowsText(const ThreadRecord& t) const;
     static std::string durationText(Clock::duration d);

@@ -12,6 +12,7 @@
 
 #include <ce/winuser.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace unitkernel {
@@ -129,37 +130,24 @@ bool Kernel::killProcess(ProcessId process)
     return true;
 }
 
-namespace {
-
-ProcessInfo infoOf(const ProcessRecord& p)
-{
-    ProcessInfo info;
-    info.processId = p.id;
-    info.exe = p.exe;
-    info.commandLine = p.commandLine;
-    info.alive = p.state == ProcessState::Alive || p.state == ProcessState::Starting;
-    info.exitCode = p.exitCode;
-    info.hostPid = p.hostPid;
-    info.threads = p.threads;
-    return info;
-}
-
-}  // namespace
-
 std::vector<ProcessInfo> Kernel::processes() const
 {
-    std::vector<ProcessInfo> out;
+    std::vector<ProcessInfo> out(m_state->endedProcesses().begin(), m_state->endedProcesses().end());
     for (const auto& [id, p] : m_state->processes())
-        out.push_back(infoOf(*p));
+        out.push_back(p->info());
+    std::sort(out.begin(), out.end(), [](const ProcessInfo& a, const ProcessInfo& b) { return a.processId < b.processId; });
     return out;
 }
 
 std::optional<ProcessInfo> Kernel::process(ProcessId process) const
 {
-    const ProcessRecord* p = m_state->process(process);
-    if (p == nullptr)
-        return std::nullopt;
-    return infoOf(*p);
+    if (const ProcessRecord* p = m_state->process(process))
+        return p->info();
+    for (const ProcessInfo& ended : m_state->endedProcesses()) {
+        if (ended.processId == process)
+            return ended;
+    }
+    return std::nullopt;
 }
 
 std::vector<HungThread> Kernel::hungThreads() { return m_state->hangWatch().hungThreads(); }
@@ -169,6 +157,8 @@ int Kernel::hostPid(ProcessId process) const
     const ProcessRecord* p = m_state->process(process);
     return p ? p->hostPid : 0;
 }
+
+std::string Kernel::stalled() const { return m_state->stalled(); }
 
 int Kernel::spinWaitUs() const { return m_state->spinWaitUs(); }
 

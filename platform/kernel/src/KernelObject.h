@@ -30,6 +30,7 @@ struct KernelObject {
     ProcessId process = 0;
     ThreadId thread = 0;
     std::uint32_t exitCode = 259;  // STILL_ACTIVE
+    int priority = 251;            // a thread's, kept when it ends
 
     std::vector<ThreadId> waiters;  // in the order they started waiting
 };

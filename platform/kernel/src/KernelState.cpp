@@ -141,6 +141,26 @@ void KernelState::shutdown()
         std::filesystem::remove_all(m_runtimeDir, ec);
 }
 
+void KernelState::checkTurnLimit()
+{
+    const int limit = m_config.turnLimitMs;
+    if (m_config.clock != ClockMode::Virtual || limit <= 0 || m_scheduler->hold() != Scheduler::Hold::Running)
+        return;
+    const ThreadRecord* t = thread(m_scheduler->running());
+    if (t == nullptr || std::chrono::steady_clock::now() - t->turnStart < std::chrono::milliseconds(limit))
+        return;
+    const std::string who = m_hangWatch->who(*t);
+    std::string last = t->requestOp == 0 ? "no call since it started"
+                                         : std::string("its last call: ") +
+                                               protocol::opName(static_cast<protocol::Op>(t->requestOp));
+    if (!t->handling.empty())
+        last += ", handling " + m_names.nameOf(t->handling.back().message);
+    const std::string held = limit % 1000 == 0 ? std::to_string(limit / 1000) + " s" : std::to_string(limit) + " ms";
+    m_stalled = who + " has kept the turn for " + held + " of wall time without calling the kernel (" + last +
+                "); the unit's clock cannot go on, so the run stops";
+    report("kernel: " + m_stalled);
+}
+
 void KernelState::report(const std::string& text)
 {
     log("kernel", text);
@@ -214,6 +234,13 @@ const ProcessRecord* KernelState::process(ProcessId id) const
 {
     auto it = m_processes.find(id);
     return it == m_processes.end() ? nullptr : it->second.get();
+}
+
+void KernelState::rememberEnded(ProcessInfo info)
+{
+    m_endedProcesses.push_back(std::move(info));
+    if (m_endedProcesses.size() > kEndedHistory)
+        m_endedProcesses.pop_front();
 }
 
 // ---- connections ----
@@ -301,31 +328,47 @@ void KernelState::handleFrame(Connection& conn, const protocol::FrameHeader& h, 
     // The output pipes of this batch were drained first; only a full batch may have left one.
     if (m_loop.lastBatchFull())
         m_processManager->drainOutput(*t->process);
+    if (t->state == ThreadState::Blocked && t->wait == WaitKind::Preempted) {
+        m_scheduler->deferRequest(*t, h.op, std::move(payload));
+        return;
+    }
     if (t->state != ThreadState::Running) {
         reject(*t, std::string("request ") + protocol::opName(static_cast<protocol::Op>(h.op)) + " out of turn");
         return;
     }
+    dispatch(*t, h.op, std::move(decoded));
+}
+
+void KernelState::dispatchDeferred(ThreadRecord& t)
+{
+    std::vector<std::uint8_t> payload = std::move(*t.deferredRequest);
+    t.deferredRequest.reset();
+    dispatch(t, t.deferredOp, protocol::RequestDecoder::decode(t.deferredOp, payload));
+}
+
+void KernelState::dispatch(ThreadRecord& t, std::uint16_t op, protocol::RequestDecoder::Result decoded)
+{
     if (!decoded.ok()) {
-        reject(*t, decoded.error);
+        reject(t, decoded.error);
         return;
     }
-    if (h.op >= m_handlers.size() || !m_handlers[h.op] || h.op == static_cast<std::uint16_t>(protocol::Op::Hello)) {
-        reject(*t, std::string("unexpected request ") + protocol::opName(static_cast<protocol::Op>(h.op)));
+    if (op >= m_handlers.size() || !m_handlers[op] || op == static_cast<std::uint16_t>(protocol::Op::Hello)) {
+        reject(t, std::string("unexpected request ") + protocol::opName(static_cast<protocol::Op>(op)));
         return;
     }
-    t->requestOp = h.op;
+    t.requestOp = op;
     if (m_spinWaitUs > 0)
-        t->answersQuickly = std::chrono::steady_clock::now() - t->answeredAt < std::chrono::microseconds(m_spinWaitUs);
-    RequestContext ctx(*this, *t);
+        t.answersQuickly = std::chrono::steady_clock::now() - t.answeredAt < std::chrono::microseconds(m_spinWaitUs);
+    RequestContext ctx(*this, t);
     std::visit(
         [&](const auto& request) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(request)>, std::monostate>)
-                m_handlers[h.op](ctx, &request);
+                m_handlers[op](ctx, &request);
         },
         decoded.request);
     for (auto& m : m_modules)
         m->requestHandled(m_facade);
-    m_scheduler->finishRequest(*t);
+    m_scheduler->finishRequest(t);
 }
 
 void KernelState::deliver(ThreadRecord& t, std::vector<std::uint8_t> frame)
@@ -445,8 +488,10 @@ int KernelState::pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const
 
 bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
 {
-    if (m_shutDown)
+    if (m_shutDown || !m_stalled.empty())
         return false;
+    // Here no request handler holds a thread's or a process's record any more.
+    m_processManager->freeEnded();
     runHostCommands();
     updateClock();
     collectModuleEvents();
@@ -456,6 +501,8 @@ bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
     if (m_scheduler->turnHeld()) {
         m_loop.poll(pollTimeout(mayWaitForTime, waitUntil), holderSpin());
         m_scheduler->checkWatchdog();
+        m_scheduler->checkTimeSlice();
+        checkTurnLimit();
         m_processManager->checkDeadlines();
         m_hangWatch->check();
         return true;
@@ -486,6 +533,8 @@ void KernelState::runUntilIdle()
 
 void KernelState::advance(std::uint32_t ms)
 {
+    if (!m_stalled.empty())
+        return;
     UnitMs target = m_now + ms;
     if (m_pace.followsWall()) {
         while (!m_shutDown && m_now < target)
@@ -496,12 +545,12 @@ void KernelState::advance(std::uint32_t ms)
     for (;;) {
         runUntilIdle();
         auto next = m_due.nextDue();
-        if (m_shutDown || !next || *next > target)
+        if (m_shutDown || !m_stalled.empty() || !next || *next > target)
             break;
         if (*next > m_now)
             m_now = *next;
     }
-    if (m_now < target)
+    if (m_now < target && m_stalled.empty())
         m_now = target;
     runUntilIdle();
 }
@@ -512,7 +561,7 @@ bool KernelState::runUntil(const std::function<bool()>& pred, std::uint32_t limi
     for (;;) {
         if (pred())
             return true;
-        if (m_shutDown)
+        if (m_shutDown || !m_stalled.empty())
             return false;
         if (step(m_pace.followsWall(), limit))
             continue;

@@ -17,6 +17,7 @@
 #include "WindowRecord.h"
 
 #include <protocol/Messages.h>
+#include <protocol/RequestDecoder.h>
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +60,11 @@ public:
     void goOnRealClock();
     void shutdown();
     bool isShutDown() const { return m_shutDown; }
+    // Why the run stopped (a thread kept the turn past KernelConfig::turnLimitMs on the
+    // virtual clock), or "". Nothing runs any more once it is set.
+    const std::string& stalled() const { return m_stalled; }
+    // Handles the request a preempted thread sent while others had the turn; it has the turn now.
+    void dispatchDeferred(ThreadRecord& t);
 
     // ---- clock ----
     UnitMs now() const { return m_now; }
@@ -82,6 +88,12 @@ public:
     std::map<ProcessId, std::unique_ptr<ProcessRecord>>& processes() { return m_processes; }
     const std::map<ProcessId, std::unique_ptr<ProcessRecord>>& processes() const { return m_processes; }
     std::map<ThreadId, std::unique_ptr<ThreadRecord>>& threads() { return m_threads; }
+    const std::map<ThreadId, std::unique_ptr<ThreadRecord>>& threads() const { return m_threads; }
+    // What the host last saw of the most recent processes whose records were freed (a bounded
+    // history, oldest first), so that it can still ask how a program ended.
+    const std::deque<ProcessInfo>& endedProcesses() const { return m_endedProcesses; }
+    void rememberEnded(ProcessInfo info);
+    static constexpr std::size_t kEndedHistory = 64;
     std::uint32_t nextId() { return m_nextId++; }
     std::map<std::uint64_t, SendChain>& chains() { return m_chains; }
     std::uint64_t nextSerial() { return m_nextSerial++; }
@@ -133,6 +145,8 @@ private:
     void onListenReadable();
     void onConnectionEvent(int fd, std::uint32_t events);
     void handleFrame(Connection& conn, const protocol::FrameHeader& h, std::vector<std::uint8_t>& payload);
+    void dispatch(ThreadRecord& t, std::uint16_t op, protocol::RequestDecoder::Result decoded);
+    void checkTurnLimit();
     void updateClock();
     void runHostCommands();
     void collectModuleEvents();
@@ -157,6 +171,7 @@ private:
     std::filesystem::path m_socketPath;
     int m_listenFd = -1;
     bool m_shutDown = false;
+    std::string m_stalled;
 
     UnitMs m_now = 0;
     PaceClock m_pace;
@@ -165,6 +180,7 @@ private:
 
     std::map<ProcessId, std::unique_ptr<ProcessRecord>> m_processes;
     std::map<ThreadId, std::unique_ptr<ThreadRecord>> m_threads;
+    std::deque<ProcessInfo> m_endedProcesses;
     std::map<int, std::unique_ptr<Connection>> m_connections;
     std::map<std::uint64_t, SendChain> m_chains;
     std::uint32_t m_nextId = 1;

@@ -43,6 +43,15 @@ KernelObject* ObjectTable::get(ObjectId id)
     return it == m_objects.end() ? nullptr : it->second.get();
 }
 
+KernelObject* ObjectTable::processObject(ProcessId process)
+{
+    for (auto& [id, o] : m_objects) {
+        if (o->kind == ObjectKind::Process && o->process == process)
+            return o.get();
+    }
+    return nullptr;
+}
+
 KernelObject* ObjectTable::findNamed(const std::string& name)
 {
     auto it = m_names.find(name);

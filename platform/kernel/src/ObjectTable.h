@@ -27,6 +27,8 @@ public:
     KernelObject& create(ObjectKind kind, const std::string& name = "");
     KernelObject* get(ObjectId id);
     KernelObject* findNamed(const std::string& name);
+    // The object of the process, while the process or a handle to it keeps it.
+    KernelObject* processObject(ProcessId process);
     // Every object that exists (for checks of the tables after a process died).
     const std::map<ObjectId, std::unique_ptr<KernelObject>>& all() const { return m_objects; }
     // 0 when the process's table is full.

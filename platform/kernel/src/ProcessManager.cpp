@@ -3,6 +3,7 @@
 #include "KernelState.h"
 #include "MessageRouter.h"
 #include "ObjectTable.h"
+#include "HangWatch.h"
 #include "ProcessLauncher.h"
 #include "Scheduler.h"
 #include "WindowManager.h"
@@ -393,7 +394,9 @@ void ProcessManager::endThread(ThreadRecord& t, std::uint32_t code)
     if (t.state == ThreadState::Exited)
         return;
     m_k.scheduler().remove(t);
+    m_k.hangWatch().threadEnded(t);
     t.state = ThreadState::Exited;
+    m_endedThreads.push_back(t.id);
     t.wait = WaitKind::None;
     t.pendingReply.reset();
     m_k.objects().threadEnded(t);
@@ -408,6 +411,7 @@ void ProcessManager::endThread(ThreadRecord& t, std::uint32_t code)
         m_k.closeConnection(t.connection);  // nothing more is read from a thread that has ended
     if (KernelObject* o = m_k.objects().get(t.object)) {
         o->exitCode = code;
+        o->priority = t.priority;
         o->signalled = true;
         m_k.objects().signalChanged(*o);
     }
@@ -429,8 +433,12 @@ void ProcessManager::beginEnd(ProcessRecord& p)
     m_k.windowManager().destroyProcessWindows(p);
     std::vector<ThreadId> threads = p.threads;
     for (ThreadId tid : threads) {
-        if (ThreadRecord* t = m_k.thread(tid))
-            endThread(*t, p.exitCode);
+        ThreadRecord* t = m_k.thread(tid);
+        if (t == nullptr)
+            continue;
+        if (!p.exitCodeKnown)
+            p.endedWithoutCode.push_back(t->object);
+        endThread(*t, p.exitCode);
     }
     for (auto& [serial, conn] : p.earlyThreads)
         m_k.closeConnection(conn);
@@ -473,6 +481,7 @@ void ProcessManager::reap(ProcessRecord& p, int status)
         how = "crash " + signalName(sig);
     }
     p.state = ProcessState::Ended;
+    m_reaped.push_back(p.id);
     m_k.trace("exit " + p.exe + " pid=" + std::to_string(p.id) + " " + how);
     if (p.pidfd >= 0) {
         m_k.loop().unwatch(p.pidfd);
@@ -484,6 +493,11 @@ void ProcessManager::reap(ProcessRecord& p, int status)
         close(p.outputFd);
         p.outputFd = -1;
     }
+    for (ObjectId thread : p.endedWithoutCode) {
+        if (KernelObject* o = m_k.objects().get(thread))
+            o->exitCode = p.exitCode;
+    }
+    p.endedWithoutCode.clear();
     if (KernelObject* o = m_k.objects().get(p.object)) {
         o->exitCode = p.exitCode;
         o->signalled = true;
@@ -535,6 +549,39 @@ void ProcessManager::checkDeadlines()
             m_k.report("kernel: a thread of " + t->process->exe + " did not connect; CreateThread fails");
             m_k.scheduler().resumeHolder(*t, protocol::encodeFrame(reply));
         }
+    }
+}
+
+void ProcessManager::freeEnded()
+{
+    if (m_endedThreads.empty() && m_reaped.empty())
+        return;
+    const Scheduler& s = m_k.scheduler();
+    std::vector<ThreadId> threads = std::move(m_endedThreads);
+    m_endedThreads.clear();
+    for (ThreadId id : threads) {
+        auto it = m_k.threads().find(id);
+        if (it == m_k.threads().end())
+            continue;
+        if (s.turnHeld() && s.holdThread() == id)
+            m_endedThreads.push_back(id);  // still named by the scheduler's hold: next time
+        else
+            m_k.threads().erase(it);
+    }
+    std::vector<ProcessId> reaped = std::move(m_reaped);
+    m_reaped.clear();
+    for (ProcessId id : reaped) {
+        ProcessRecord* p = m_k.process(id);
+        if (p == nullptr)
+            continue;
+        const bool threadsLeft = std::any_of(m_k.threads().begin(), m_k.threads().end(),
+                                             [p](const auto& entry) { return entry.second->process == p; });
+        if (threadsLeft || (s.turnHeld() && s.holdProcess() == id)) {
+            m_reaped.push_back(id);
+            continue;
+        }
+        m_k.rememberEnded(p->info());
+        m_k.processes().erase(id);
     }
 }
 

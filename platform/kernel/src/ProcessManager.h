@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace unitkernel {
 
@@ -49,6 +50,11 @@ public:
 
     void checkDeadlines();
     void killAll();
+    // Frees the records of the threads that ended and the processes that were reaped since the
+    // last call. The request handler still uses a thread's record after the request that ended
+    // it, so this runs at the top of the kernel's loop, never inside a handler. Handles other
+    // processes hold to an ended process or thread keep its object (exit code, signalled state).
+    void freeEnded();
 
 private:
     void beginEnd(ProcessRecord& p);
@@ -62,6 +68,8 @@ private:
     void flushPartialOutput(ProcessRecord& p);
 
     KernelState& m_k;
+    std::vector<ThreadId> m_endedThreads;
+    std::vector<ProcessId> m_reaped;
 };
 
 }  // namespace unitkernel

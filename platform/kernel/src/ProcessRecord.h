@@ -42,6 +42,9 @@ struct ProcessRecord {
 
     std::uint32_t exitCode = 0;
     bool exitCodeKnown = false;
+    // The objects of the threads that ended with the process before its exit code was known
+    // (it returned from main): they take the code the host reports.
+    std::vector<ObjectId> endedWithoutCode;
     std::string outputPartial;  // stdout text after the last newline
 
     // Connections of threads that said Hello before their creator's CreateThread arrived.
@@ -53,6 +56,20 @@ struct ProcessRecord {
     std::chrono::steady_clock::time_point deadline{};
     // Run once the process has been reaped (e.g. the answer to TerminateProcess).
     std::vector<std::function<void()>> afterReap;
+
+    // What the host sees of the process.
+    ProcessInfo info() const
+    {
+        ProcessInfo out;
+        out.processId = id;
+        out.exe = exe;
+        out.commandLine = commandLine;
+        out.alive = state == ProcessState::Alive || state == ProcessState::Starting;
+        out.exitCode = exitCode;
+        out.hostPid = hostPid;
+        out.threads = threads;
+        return out;
+    }
 };
 
 }  // namespace unitkernel

@@ -55,13 +55,14 @@ void terminateProcess(KernelState& k, RequestContext& ctx, const p::TerminatePro
 {
     p::TerminateProcessReply reply;
     KernelObject* o = k.objects().resolve(ctx.thread(), r.handle);
-    ProcessRecord* target = (o && o->kind == ObjectKind::Process) ? k.process(o->process) : nullptr;
-    if (target == nullptr) {
+    if (o == nullptr || o->kind != ObjectKind::Process) {
         reply.error = ERROR_INVALID_HANDLE;
         ctx.reply(reply);
         return;
     }
-    if (target->state == ProcessState::Ending || target->state == ProcessState::Ended) {
+    // The record of a process that has been reaped may be gone; its handle still works.
+    ProcessRecord* target = k.process(o->process);
+    if (target == nullptr || target->state == ProcessState::Ending || target->state == ProcessState::Ended) {
         reply.error = ERROR_ACCESS_DENIED;
         ctx.reply(reply);
         return;
@@ -87,30 +88,32 @@ void openProcess(KernelState& k, RequestContext& ctx, const p::OpenProcessReques
 {
     p::OpenProcessReply reply;
     ProcessRecord* target = k.process(r.processId);
-    if (target == nullptr || target->state == ProcessState::Starting)
+    // An ended process can still be opened while somebody holds a handle to it, as on Windows.
+    KernelObject* object = target ? k.objects().get(target->object) : k.objects().processObject(r.processId);
+    if (object == nullptr || (target && target->state == ProcessState::Starting))
         reply.error = ERROR_INVALID_PARAMETER;
-    else if ((reply.handle = k.objects().addHandle(*ctx.thread().process, target->object)) == 0)
+    else if ((reply.handle = k.objects().addHandle(*ctx.thread().process, object->id)) == 0)
         reply.error = ERROR_TOO_MANY_OPEN_FILES;
     ctx.reply(reply);
 }
 
-ThreadRecord* threadOf(KernelState& k, RequestContext& ctx, std::uint64_t handle)
+KernelObject* threadObjectOf(KernelState& k, RequestContext& ctx, std::uint64_t handle)
 {
     KernelObject* o = k.objects().resolve(ctx.thread(), handle);
-    if (o == nullptr || o->kind != ObjectKind::Thread)
-        return nullptr;
-    return k.thread(o->thread);
+    return o != nullptr && o->kind == ObjectKind::Thread ? o : nullptr;
 }
 
+// A thread that has ended keeps the priority it had in its object, as its record is freed.
 void setPriority(KernelState& k, RequestContext& ctx, const p::SetPriorityRequest& r)
 {
     p::SetPriorityReply reply;
-    ThreadRecord* t = threadOf(k, ctx, r.handle);
-    if (t == nullptr) {
+    KernelObject* o = threadObjectOf(k, ctx, r.handle);
+    if (o == nullptr) {
         reply.error = ERROR_INVALID_HANDLE;
     } else {
         reply.ok = true;
-        if (t->state != ThreadState::Exited)
+        ThreadRecord* t = k.thread(o->thread);
+        if (t != nullptr && t->state != ThreadState::Exited)
             k.scheduler().setPriority(*t, static_cast<int>(r.priority));
     }
     ctx.reply(reply);
@@ -119,12 +122,13 @@ void setPriority(KernelState& k, RequestContext& ctx, const p::SetPriorityReques
 void getPriority(KernelState& k, RequestContext& ctx, const p::GetPriorityRequest& r)
 {
     p::GetPriorityReply reply;
-    ThreadRecord* t = threadOf(k, ctx, r.handle);
-    if (t == nullptr) {
+    KernelObject* o = threadObjectOf(k, ctx, r.handle);
+    const ThreadRecord* t = o ? k.thread(o->thread) : nullptr;
+    if (o == nullptr) {
         reply.error = ERROR_INVALID_HANDLE;
         reply.priority = 0x7FFFFFFF;  // THREAD_PRIORITY_ERROR_RETURN
     } else {
-        reply.priority = t->priority;
+        reply.priority = t != nullptr ? t->priority : o->priority;
     }
     ctx.reply(reply);
 }

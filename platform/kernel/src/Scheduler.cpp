@@ -130,6 +130,11 @@ bool Scheduler::scheduleNext()
         ThreadRecord* t = m_k.thread(id);
         if (t == nullptr || t->state != ThreadState::Ready)
             continue;
+        if (t->deferredRequest) {
+            markRunning(*t);
+            m_k.dispatchDeferred(*t);
+            return true;
+        }
         if (t->pendingReply) {
             std::vector<std::uint8_t> frame = std::move(*t->pendingReply);
             t->pendingReply.reset();
@@ -155,6 +160,29 @@ void Scheduler::setPriority(ThreadRecord& t, int priority)
     } else {
         t.priority = priority;
     }
+}
+
+void Scheduler::checkTimeSlice()
+{
+    const int slice = m_k.config().timeSliceMs;
+    if (m_hold != Hold::Running || m_ready.empty() || slice <= 0 || m_k.config().clock != ClockMode::Real)
+        return;
+    ThreadRecord* t = m_k.thread(m_holdThread);
+    if (t == nullptr || t->state != ThreadState::Running ||
+        std::chrono::steady_clock::now() - t->turnStart < std::chrono::milliseconds(slice))
+        return;
+    // turnStart stays: the hang watch counts the thread's silence from there.
+    t->state = ThreadState::Blocked;
+    t->wait = WaitKind::Preempted;
+    releaseHold();
+}
+
+void Scheduler::deferRequest(ThreadRecord& t, std::uint16_t op, std::vector<std::uint8_t> payload)
+{
+    t.wait = WaitKind::None;
+    t.deferredOp = op;
+    t.deferredRequest = std::move(payload);
+    insert(t, false);
 }
 
 void Scheduler::checkWatchdog()

@@ -3,7 +3,9 @@
 // turn after a request that completes at once unless a strictly higher-priority thread is
 // ready. While a process or thread start is pending, or an ending process is being reaped,
 // the turn is held and nobody else runs, so the order of events never depends on how fast the
-// host is.
+// host is. On the real clock a thread that computes past its time slice without calling the
+// kernel loses the turn to the ready threads (checkTimeSlice); the virtual clock never
+// preempts, so its runs stay the same from run to run.
 #pragma once
 
 #include "kernel/KernelTypes.h"
@@ -54,6 +56,12 @@ public:
     void setPriority(ThreadRecord& t, int priority);
     bool anyReady() const { return !m_ready.empty(); }
     void checkWatchdog();
+    // Real clock: the thread that has kept the turn past the time slice while others are
+    // ready loses it and computes on beside them.
+    void checkTimeSlice();
+    // A preempted thread's next request: it waits in the ready queue and is handled when the
+    // thread is picked.
+    void deferRequest(ThreadRecord& t, std::uint16_t op, std::vector<std::uint8_t> payload);
 
 private:
     void insert(ThreadRecord& t, bool atHead);

@@ -32,6 +32,7 @@ enum class WaitKind {
     ChildStart,   // CreateProcess until the child has connected
     ThreadStart,  // CreateThread until the thread has connected
     Module,       // blocked by a module handler
+    Preempted,    // lost the turn while computing (real clock); its next request waits for it
 };
 
 struct PostedMessage {
@@ -76,6 +77,9 @@ struct ThreadRecord {
     // Scheduling.
     std::uint16_t requestOp = 0;  // the request being answered (for replies worked out later)
     std::optional<std::vector<std::uint8_t>> pendingReply;
+    // The request a preempted thread sent while others had the turn: handled when it is picked.
+    std::uint16_t deferredOp = 0;
+    std::optional<std::vector<std::uint8_t>> deferredRequest;
     std::int64_t readySeq = 0;
     std::uint64_t blockSerial = 0;
     std::chrono::steady_clock::time_point turnStart{};

@@ -21,10 +21,16 @@ LineResult LineExecutor::execute(const ScenarioCommand& command)
         return LineResult::error("a set-up command only stands before boot, in a scenario file");
     }
     session_.kernel().runUntilIdle();
-    if (isCheckCommand(command)) {
-        return UnitChecks(session_, state_).run(command);
+    if (!session_.kernel().stalled().empty()) {
+        return LineResult::error(session_.kernel().stalled());
     }
-    return UnitActions(session_, state_).run(command);
+    LineResult result = isCheckCommand(command) ? UnitChecks(session_, state_).run(command)
+                                                : UnitActions(session_, state_).run(command);
+    // A program that kept the turn during the command stopped the unit: nothing after it runs.
+    if (!session_.kernel().stalled().empty()) {
+        return LineResult::error(session_.kernel().stalled());
+    }
+    return result;
 }
 
 LineResult LineExecutor::executeLine(const std::string& line)

@@ -75,6 +75,7 @@ unitkernel::KernelConfig UnitSession::kernelConfig(const SessionOptions& options
     config.bootProgram = config_.bootProgram;
     config.clock = options.clock;
     config.spinWaitUs = options.spinWaitUs;
+    config.turnLimitMs = options.turnLimitMs;
     config.startLocalTime = localTimeOf(options.powerOn.clock.value_or(config_.clockStart));
     config.traceSink = [this](const std::string& line) { output_.addTrace(line); };
     config.logSink = [this](const std::string& line) { output_.addLog(line); };

@@ -270,7 +270,7 @@ int runScenario(const std::string& name, const Args& args)
         {"sleeps", sleeps},           {"worker", worker},         {"handover", handOver},
         {"retrieval", retrieval},     {"smtosend", smtoSend},
         {"threadtimers", threadTimers}, {"destruction", destruction},
-        {"focusmoves", focusMoves},
+        {"focusmoves", focusMoves},   {"outlive", outlive},
     };
     for (const Entry& e : entries) {
         if (name == e.name)

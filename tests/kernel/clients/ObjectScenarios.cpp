@@ -175,6 +175,38 @@ int spawner(const Args& args)
     return 0;
 }
 
+int outlive(const Args&)
+{
+    // `outlive`: a child ends while this process holds a handle to it; the handle still
+    // answers after the kernel has let go of the child's records, until it is closed.
+    char self[PATH_MAX] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return 1;
+    std::string line = "exitcode return 7";
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcess(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi))
+        return 1;
+    Say() << "ended " << WaitForSingleObject(pi.hProcess, 5000) << " thread " << WaitForSingleObject(pi.hThread, 0);
+    Sleep(500);  // the host looks at the kernel's tables meanwhile
+    DWORD code = 0;
+    DWORD threadCode = 0;
+    Say() << "code " << GetExitCodeProcess(pi.hProcess, &code) << " " << code << " thread "
+          << GetExitCodeThread(pi.hThread, &threadCode) << " " << threadCode;
+    Say() << "wait again " << WaitForSingleObject(pi.hProcess, 0);
+    BOOL terminated = TerminateProcess(pi.hProcess, 1);
+    Say() << "terminate " << terminated << " error " << GetLastError();
+    HANDLE again = OpenProcess(0, FALSE, pi.dwProcessId);
+    Say() << "open while held " << (again != nullptr);
+    CloseHandle(again);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    again = OpenProcess(0, FALSE, pi.dwProcessId);
+    Say() << "open when closed " << (again != nullptr) << " error " << GetLastError();
+    Sleep(500);
+    return 0;
+}
+
 int printer(const Args&)
 {
     std::printf("printf one\n");

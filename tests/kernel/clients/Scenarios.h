@@ -33,6 +33,7 @@ int multiSetter(const Args& args);
 int sleeper(const Args& args);
 int threads(const Args& args);
 int spawner(const Args& args);
+int outlive(const Args& args);
 int printer(const Args& args);
 int exitCode(const Args& args);
 int spin(const Args& args);

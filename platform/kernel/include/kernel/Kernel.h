@@ -191,6 +191,10 @@ public:
 
     // Kills everything and removes the runtime folder. Also done by the destructor.
     void shutdown();
+    // Why the unit stopped running: on the virtual clock, a thread that kept the turn past
+    // KernelConfig::turnLimitMs of wall time, named with its last call; "" while it runs.
+    // Once set, the run calls return at once; the host ends the run with this as its error.
+    std::string stalled() const;
 
     // ---- for modules ----
     template <class Request>

@@ -38,6 +38,14 @@ struct KernelConfig {
 
     // Wall-clock limits (milliseconds of real time).
     int watchdogMs = 3000;      // a thread keeping the turn longer is reported
+    // Real clock only: a thread that has kept the turn this long without calling the kernel
+    // loses it while others are ready, and goes on computing beside them, as on the device's
+    // preemptive scheduler; its next request waits for the turn like any other. 0: never.
+    int timeSliceMs = 50;
+    // Virtual clock only: a thread that keeps the turn this long without calling the kernel
+    // stops the run (Kernel::stalled names it and its last call): unit time cannot move on
+    // while it computes, and a run that waits for it would hang silently. 0: never.
+    int turnLimitMs = 5000;
     // Real clock only: a thread that takes no message this long while one waits for it is
     // reported as not answering (Kernel::hungThreads and the debug log); 0 turns it off.
     int hungMs = 5000;

@@ -23,6 +23,7 @@ struct SessionOptions {
     PowerOnState powerOn;       // what the scenario's set-up decided
     std::size_t keepLines = 0;  // trace and log lines held (0: all)
     int spinWaitUs = -1;        // KernelConfig::spinWaitUs (-1: the kernel chooses)
+    int turnLimitMs = 5000;     // KernelConfig::turnLimitMs (virtual clock; 0: none)
     // Also given every trace line as it is written (`unit run --trace`).
     std::function<void(const std::string&)> traceEcho;
 };
