@@ -9,6 +9,7 @@
 #include "ProcessManager.h"
 #include "ProcessRequests.h"
 #include "Scheduler.h"
+#include "SpinGate.h"
 #include "TimerTable.h"
 #include "WindowManager.h"
 #include "WindowTable.h"
@@ -53,7 +54,7 @@ int chooseSpinWait(const KernelConfig& config)
         return 0;
     if (config.spinWaitUs >= 0)
         return std::min(config.spinWaitUs, 10000);
-    return sysconf(_SC_NPROCESSORS_ONLN) >= 4 ? 50 : 0;
+    return sysconf(_SC_NPROCESSORS_ONLN) >= 4 ? 100 : 0;
 }
 
 }  // namespace
@@ -68,6 +69,7 @@ KernelState::KernelState(Kernel& facade, KernelConfig config)
         start = LocalTime{};
     m_localBaseMs = CivilTime::toMs(start);
     m_spinWaitUs = chooseSpinWait(m_config);
+    m_spinGate = std::make_unique<SpinGate>(m_spinWaitUs, m_config.cpuStatFile);
 
     m_hangWatch = std::make_unique<HangWatch>(*this);
     m_scheduler = std::make_unique<Scheduler>(*this);
@@ -285,7 +287,7 @@ void KernelState::handleFrame(Connection& conn, const protocol::FrameHeader& h, 
     }
     t->requestOp = h.op;
     if (m_spinWaitUs > 0)
-        t->answersQuickly = std::chrono::steady_clock::now() - t->answeredAt < std::chrono::microseconds(m_spinWaitUs);
+        t->requests.record(std::chrono::steady_clock::now() - t->answeredAt, std::chrono::microseconds(m_spinWaitUs));
     RequestContext ctx(*this, *t);
     std::visit(
         [&](const auto& request) {
@@ -306,7 +308,7 @@ void KernelState::deliver(ThreadRecord& t, std::vector<std::uint8_t> frame)
         return;
     if (m_spinWaitUs > 0)
         t.answeredAt = std::chrono::steady_clock::now();
-    if (!sendFrame(*conn, std::move(frame)))
+    if (!sendFrame(t, *conn, std::move(frame)))
         m_processManager->connectionLost(*conn);
 }
 
@@ -317,10 +319,32 @@ void KernelState::noticeWaiting(ThreadRecord& t)
     std::vector<std::uint8_t> frame(protocol::FrameHeader::kSize);
     protocol::FrameHeader{0, protocol::kWaitingNoticeOp, 0}.writeTo(frame.data());
     // A connection that fails here is gone; the event loop sees it close as any other.
-    sendFrame(*t.connection, std::move(frame));
+    sendFrame(t, *t.connection, std::move(frame));
 }
 
-bool KernelState::sendFrame(Connection& conn, std::vector<std::uint8_t> frame)
+std::optional<std::vector<std::uint8_t>> KernelState::spinNotice(ThreadRecord& t)
+{
+    if (m_spinWaitUs == 0)
+        return std::nullopt;
+    const int now = m_spinGate->spinUs(std::chrono::steady_clock::now());
+    if (now == (t.toldSpinUs < 0 ? m_spinWaitUs : t.toldSpinUs))
+        return std::nullopt;
+    t.toldSpinUs = now;
+    std::vector<std::uint8_t> frame(protocol::FrameHeader::kSize + protocol::kSpinNoticeLength);
+    protocol::FrameHeader{protocol::kSpinNoticeLength, protocol::kSpinNoticeOp, 0}.writeTo(frame.data());
+    for (std::size_t i = 0; i < protocol::kSpinNoticeLength; ++i)
+        frame[protocol::FrameHeader::kSize + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(now) >> (8 * i));
+    return frame;
+}
+
+bool KernelState::sendFrame(ThreadRecord& t, Connection& conn, std::vector<std::uint8_t> frame)
+{
+    if (auto notice = spinNotice(t); notice && !queueFrame(conn, std::move(*notice)))
+        return false;
+    return queueFrame(conn, std::move(frame));
+}
+
+bool KernelState::queueFrame(Connection& conn, std::vector<std::uint8_t> frame)
 {
     if (!conn.send(std::move(frame)))
         return false;
@@ -393,7 +417,7 @@ int KernelState::holderSpin()
     if (m_spinWaitUs == 0 || m_scheduler->hold() != Scheduler::Hold::Running)
         return 0;
     const ThreadRecord* t = thread(m_scheduler->running());
-    return t != nullptr && t->answersQuickly ? m_spinWaitUs : 0;
+    return t != nullptr && t->requests.worthSpinning() ? m_spinGate->spinUs(std::chrono::steady_clock::now()) : 0;
 }
 
 int KernelState::pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const
@@ -423,6 +447,7 @@ bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
         progressed = true;
     if (m_scheduler->turnHeld()) {
         m_loop.poll(pollTimeout(mayWaitForTime, waitUntil), holderSpin());
+        m_spinGate->spun(m_loop.lastSpin());
         m_scheduler->checkWatchdog();
         m_processManager->checkDeadlines();
         m_hangWatch->check();
