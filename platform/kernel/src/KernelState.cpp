@@ -316,6 +316,9 @@ void KernelState::noticeWaiting(ThreadRecord& t)
 {
     if (m_spinWaitUs == 0 || t.connection == nullptr)
         return;
+    // A thread told not to look sleeps at once anyway: the notice would only wake it.
+    if (toldSpinUs(t) == 0 && m_spinGate->spinUs(std::chrono::steady_clock::now()) == 0)
+        return;
     std::vector<std::uint8_t> frame(protocol::FrameHeader::kSize);
     protocol::FrameHeader{0, protocol::kWaitingNoticeOp, 0}.writeTo(frame.data());
     // A connection that fails here is gone; the event loop sees it close as any other.
@@ -327,7 +330,7 @@ std::optional<std::vector<std::uint8_t>> KernelState::spinNotice(ThreadRecord& t
     if (m_spinWaitUs == 0)
         return std::nullopt;
     const int now = m_spinGate->spinUs(std::chrono::steady_clock::now());
-    if (now == (t.toldSpinUs < 0 ? m_spinWaitUs : t.toldSpinUs))
+    if (now == toldSpinUs(t))
         return std::nullopt;
     t.toldSpinUs = now;
     std::vector<std::uint8_t> frame(protocol::FrameHeader::kSize + protocol::kSpinNoticeLength);
@@ -336,6 +339,8 @@ std::optional<std::vector<std::uint8_t>> KernelState::spinNotice(ThreadRecord& t
         frame[protocol::FrameHeader::kSize + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(now) >> (8 * i));
     return frame;
 }
+
+int KernelState::toldSpinUs(const ThreadRecord& t) const { return t.toldSpinUs < 0 ? m_spinWaitUs : t.toldSpinUs; }
 
 bool KernelState::sendFrame(ThreadRecord& t, Connection& conn, std::vector<std::uint8_t> frame)
 {

@@ -143,6 +143,8 @@ private:
     bool queueFrame(Connection& conn, std::vector<std::uint8_t> frame);
     // The spin notice for the thread, or nothing when the spin time it knows still holds.
     std::optional<std::vector<std::uint8_t>> spinNotice(ThreadRecord& t);
+    // The spin time the thread knows of.
+    int toldSpinUs(const ThreadRecord& t) const;
     // How long to look for the next request of the thread that holds the turn (µs).
     int holderSpin();
 

@@ -204,8 +204,11 @@ bool ThreadConnection::takeSpinNotice()
 
 void ThreadConnection::waitEnded(std::chrono::steady_clock::time_point& since)
 {
-    if (m_spinLimitUs == 0)
-        return;  // no spin waits (the virtual clock), or the Hello answer is still to come
+    // Nothing to learn without spin waits (the virtual clock, before the Hello answer), and
+    // while told not to look the kernel sends no waiting notices, so a wait cannot be told
+    // from an answer: the histories keep what they knew for when looking is allowed again.
+    if (m_spinUs == 0)
+        return;
     const auto now = std::chrono::steady_clock::now();
     waitHistory().record(now - since, std::chrono::microseconds(m_spinLimitUs));
     since = now;
