@@ -119,8 +119,9 @@ TEST(CpuTimes, CountsTheIdleCpusBetweenTwoReadings)
     for (const Case& c : cases) {
         const auto idle = CpuTimes::parse(statText(c.after), all).idleCpusSince(before);
         ASSERT_EQ(idle.has_value(), c.idle.has_value()) << c.what;
-        if (idle)
+        if (idle) {
             EXPECT_DOUBLE_EQ(*idle, *c.idle) << c.what;
+        }
     }
 }
 
