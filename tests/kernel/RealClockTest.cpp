@@ -265,21 +265,22 @@ TEST_P(SpinWaitOnHost, LooksThroughShortWaitsOnlyWhileCpusAreIdle)
     unitkernel::Kernel kernel(config);
     kernel.runUntil([] { return false; }, 200);  // the kernel reads the counters 100 ms apart
 
-    // A program that looks through 60 sleeps of 3 ms spends some 150 ms of CPU on them.
-    kernel.startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 3 60");
+    // A program that looks through 100 sleeps of 3 ms spends some 270 ms of CPU on them.
+    kernel.startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 3 100");
     ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Sleeps.exe sleeps done").empty(); }, 20000));
     const std::string line = watch.find("Sleeps.exe sleeps done");
     const int programCpu = std::stoi(line.substr(line.rfind(' ') + 1));
-    // A kernel that looks for 60 requests 2 ms apart spends some 120 ms.
+    // A kernel that looks for 100 requests 2 ms apart spends some 200 ms.
     const double before = threadCpuMs();
-    kernel.startHostProcess(TEST_CLIENT, "Worker.exe", "worker 2 60");
+    kernel.startHostProcess(TEST_CLIENT, "Worker.exe", "worker 2 100");
     ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Worker.exe worked").empty(); }, 20000));
     const double kernelCpu = threadCpuMs() - before;
     kernel.shutdown();
 
+    // Generous bounds: a busy machine gives a looking thread only part of a CPU.
     if (idleCpus) {
         EXPECT_GT(programCpu, 40) << line;
-        EXPECT_GT(kernelCpu, 30.0);
+        EXPECT_GT(kernelCpu, 40.0);
     } else {
         EXPECT_LT(programCpu, 30) << line;
         EXPECT_LT(kernelCpu, 30.0);
