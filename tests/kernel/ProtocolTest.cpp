@@ -115,7 +115,10 @@ TEST(RequestDecoder, RefusesEveryMalformedRequest)
     }
     EXPECT_FALSE(RequestDecoder::decode(0, {}).ok());
     EXPECT_FALSE(RequestDecoder::decode(static_cast<std::uint16_t>(Op::Count), {}).ok());
-    EXPECT_FALSE(RequestDecoder::decode(0xFFFF, {}).ok());
+    // The kernel's notices are no requests.
+    EXPECT_FALSE(RequestDecoder::decode(kWaitingNoticeOp, {}).ok());
+    const std::vector<std::uint8_t> spinTime(kSpinNoticeLength);
+    EXPECT_FALSE(RequestDecoder::decode(kSpinNoticeOp, spinTime).ok());
 }
 
 TEST(RequestDecoder, AcceptsLimitsExactly)

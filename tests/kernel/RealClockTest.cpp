@@ -9,11 +9,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -95,7 +97,7 @@ TEST(Watchdog, ReportsAThreadThatKeepsTheTurn)
 
 TEST(SpinWait, OnlyTheRealClockLooksForAnswersBeforeSleeping)
 {
-    const int chosen = sysconf(_SC_NPROCESSORS_ONLN) >= 4 ? 50 : 0;
+    const int chosen = sysconf(_SC_NPROCESSORS_ONLN) >= 4 ? 100 : 0;
     struct Case {
         unitkernel::ClockMode clock;
         int asked;
@@ -261,3 +263,94 @@ TEST(RealClock, PaceHoldsStepsAndRaces)
     EXPECT_GE(kernel.now(), before);
     EXPECT_LT(kernel.now(), before + 3600 * 1000);
 }
+
+namespace {
+
+// A host whose CPU counters say that every CPU is busy, or idle: a thread advances them every
+// 20 ms, as the host's own do, in a file the kernel reads instead of /proc/stat.
+class FakeCpuCounters {
+public:
+    explicit FakeCpuCounters(bool idle) : m_idle(idle)
+    {
+        char pattern[] = "/tmp/spin-cpus-XXXXXX";
+        m_folder = mkdtemp(pattern);
+        write();
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                write();
+            }
+        });
+    }
+    ~FakeCpuCounters()
+    {
+        m_stop = true;
+        m_thread.join();
+        std::filesystem::remove_all(m_folder);
+    }
+    std::filesystem::path file() const { return m_folder / "stat"; }
+
+private:
+    void write()
+    {
+        m_ticks += 2;
+        const std::string busy = std::to_string(m_idle ? 1000 : 1000 + m_ticks);
+        const std::string idle = std::to_string(m_idle ? 1000 + m_ticks : 1000);
+        std::ofstream out(m_folder / "stat.new");
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            out << "cpu" << cpu << " " << busy << " 0 0 " << idle << " 0 0 0 0 0 0\n";
+        out.close();
+        std::filesystem::rename(m_folder / "stat.new", file());  // never read half written
+    }
+
+    bool m_idle;
+    std::filesystem::path m_folder;
+    long m_ticks = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+}  // namespace
+
+class SpinWaitOnHost : public ::testing::TestWithParam<bool> {};
+
+// Short waits and short work (3 and 2 ms, within the 10 ms spin time) are looked through
+// while the CPUs have room, on both ends; while every CPU is busy nobody looks, since the
+// look would take the CPU from the very program it waits for.
+TEST_P(SpinWaitOnHost, LooksThroughShortWaitsOnlyWhileCpusAreIdle)
+{
+    const bool idleCpus = GetParam();
+    FakeCpuCounters counters(idleCpus);
+    LogWatch watch;
+    unitkernel::KernelConfig config;
+    config.clock = unitkernel::ClockMode::Real;
+    config.spinWaitUs = 10000;
+    config.cpuStatFile = counters.file();
+    config.logSink = [&watch](const std::string& line) { watch.add(line); };
+    unitkernel::Kernel kernel(config);
+    kernel.runUntil([] { return false; }, 200);  // the kernel reads the counters 100 ms apart
+
+    // A program that looks through 100 sleeps of 3 ms spends some 270 ms of CPU on them.
+    kernel.startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 3 100");
+    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Sleeps.exe sleeps done").empty(); }, 20000));
+    const std::string line = watch.find("Sleeps.exe sleeps done");
+    const int programCpu = std::stoi(line.substr(line.rfind(' ') + 1));
+    // A kernel that looks for 100 requests 2 ms apart spends some 200 ms.
+    const double before = threadCpuMs();
+    kernel.startHostProcess(TEST_CLIENT, "Worker.exe", "worker 2 100");
+    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Worker.exe worked").empty(); }, 20000));
+    const double kernelCpu = threadCpuMs() - before;
+    kernel.shutdown();
+
+    // Generous bounds: a busy machine gives a looking thread only part of a CPU.
+    if (idleCpus) {
+        EXPECT_GT(programCpu, 40) << line;
+        EXPECT_GT(kernelCpu, 40.0);
+    } else {
+        EXPECT_LT(programCpu, 30) << line;
+        EXPECT_LT(kernelCpu, 30.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(IdleOrBusy, SpinWaitOnHost, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "IdleCpus" : "BusyCpus"; });

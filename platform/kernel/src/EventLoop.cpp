@@ -59,18 +59,22 @@ void EventLoop::unwatch(int fd)
 
 int EventLoop::waitWithoutSleeping(epoll_event* events, int spinUs)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spinUs);
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::microseconds(spinUs);
+    int n = 0;
+    auto now = start;
     do {
-        int n = epoll_wait(m_epoll, events, kBatch, 0);
-        if (n != 0)
-            return n;
-    } while (std::chrono::steady_clock::now() < until);
-    return 0;
+        n = epoll_wait(m_epoll, events, kBatch, 0);
+        now = std::chrono::steady_clock::now();
+    } while (n == 0 && now < until);
+    m_lastSpin = now - start;
+    return n;
 }
 
 bool EventLoop::poll(int timeoutMs, int spinUs)
 {
     epoll_event events[kBatch];
+    m_lastSpin = {};
     int n = spinUs > 0 && timeoutMs != 0 ? waitWithoutSleeping(events, spinUs) : 0;
     if (n == 0)
         n = epoll_wait(m_epoll, events, kBatch, timeoutMs);

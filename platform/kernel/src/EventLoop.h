@@ -2,6 +2,7 @@
 // other threads wake the loop.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     // Waits up to timeoutMs (-1 forever) and runs the callbacks of ready descriptors; false
     // when nothing happened. With spinUs, it first looks without sleeping for that long.
     bool poll(int timeoutMs, int spinUs = 0);
+    // How long the last poll looked without sleeping.
+    std::chrono::steady_clock::duration lastSpin() const { return m_lastSpin; }
     // Thread-safe.
     void wake();
 
@@ -48,6 +51,7 @@ public:
 
 private:
     bool m_lastBatchFull = false;
+    std::chrono::steady_clock::duration m_lastSpin{};
 };
 
 }  // namespace unitkernel

@@ -9,6 +9,7 @@
 #include "ProcessManager.h"
 #include "ProcessRequests.h"
 #include "Scheduler.h"
+#include "SpinGate.h"
 #include "TimerTable.h"
 #include "WindowManager.h"
 #include "WindowQueries.h"
@@ -54,7 +55,7 @@ int chooseSpinWait(const KernelConfig& config)
         return 0;
     if (config.spinWaitUs >= 0)
         return std::min(config.spinWaitUs, 10000);
-    return sysconf(_SC_NPROCESSORS_ONLN) >= 4 ? 50 : 0;
+    return sysconf(_SC_NPROCESSORS_ONLN) >= 4 ? 100 : 0;
 }
 
 }  // namespace
@@ -71,6 +72,7 @@ KernelState::KernelState(Kernel& facade, KernelConfig config)
         start = LocalTime{};
     m_localBaseMs = CivilTime::toMs(start);
     m_spinWaitUs = chooseSpinWait(m_config);
+    m_spinGate = std::make_unique<SpinGate>(m_spinWaitUs, m_config.cpuStatFile);
 
     m_hangWatch = std::make_unique<HangWatch>(*this);
     m_scheduler = std::make_unique<Scheduler>(*this);
@@ -358,7 +360,7 @@ void KernelState::dispatch(ThreadRecord& t, std::uint16_t op, protocol::RequestD
     }
     t.requestOp = op;
     if (m_spinWaitUs > 0)
-        t.answersQuickly = std::chrono::steady_clock::now() - t.answeredAt < std::chrono::microseconds(m_spinWaitUs);
+        t.requests.record(std::chrono::steady_clock::now() - t.answeredAt, std::chrono::microseconds(m_spinWaitUs));
     RequestContext ctx(*this, t);
     std::visit(
         [&](const auto& request) {
@@ -379,7 +381,7 @@ void KernelState::deliver(ThreadRecord& t, std::vector<std::uint8_t> frame)
         return;
     if (m_spinWaitUs > 0)
         t.answeredAt = std::chrono::steady_clock::now();
-    if (!sendFrame(*conn, std::move(frame)))
+    if (!sendFrame(t, *conn, std::move(frame)))
         m_processManager->connectionLost(*conn);
 }
 
@@ -387,13 +389,40 @@ void KernelState::noticeWaiting(ThreadRecord& t)
 {
     if (m_spinWaitUs == 0 || t.connection == nullptr)
         return;
+    // A thread told not to look sleeps at once anyway: the notice would only wake it.
+    if (toldSpinUs(t) == 0 && m_spinGate->spinUs(std::chrono::steady_clock::now()) == 0)
+        return;
     std::vector<std::uint8_t> frame(protocol::FrameHeader::kSize);
     protocol::FrameHeader{0, protocol::kWaitingNoticeOp, 0}.writeTo(frame.data());
     // A connection that fails here is gone; the event loop sees it close as any other.
-    sendFrame(*t.connection, std::move(frame));
+    sendFrame(t, *t.connection, std::move(frame));
 }
 
-bool KernelState::sendFrame(Connection& conn, std::vector<std::uint8_t> frame)
+std::optional<std::vector<std::uint8_t>> KernelState::spinNotice(ThreadRecord& t)
+{
+    if (m_spinWaitUs == 0)
+        return std::nullopt;
+    const int now = m_spinGate->spinUs(std::chrono::steady_clock::now());
+    if (now == toldSpinUs(t))
+        return std::nullopt;
+    t.toldSpinUs = now;
+    std::vector<std::uint8_t> frame(protocol::FrameHeader::kSize + protocol::kSpinNoticeLength);
+    protocol::FrameHeader{protocol::kSpinNoticeLength, protocol::kSpinNoticeOp, 0}.writeTo(frame.data());
+    for (std::size_t i = 0; i < protocol::kSpinNoticeLength; ++i)
+        frame[protocol::FrameHeader::kSize + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(now) >> (8 * i));
+    return frame;
+}
+
+int KernelState::toldSpinUs(const ThreadRecord& t) const { return t.toldSpinUs < 0 ? m_spinWaitUs : t.toldSpinUs; }
+
+bool KernelState::sendFrame(ThreadRecord& t, Connection& conn, std::vector<std::uint8_t> frame)
+{
+    if (auto notice = spinNotice(t); notice && !queueFrame(conn, std::move(*notice)))
+        return false;
+    return queueFrame(conn, std::move(frame));
+}
+
+bool KernelState::queueFrame(Connection& conn, std::vector<std::uint8_t> frame)
 {
     if (!conn.send(std::move(frame)))
         return false;
@@ -466,7 +495,7 @@ int KernelState::holderSpin()
     if (m_spinWaitUs == 0 || m_scheduler->hold() != Scheduler::Hold::Running)
         return 0;
     const ThreadRecord* t = thread(m_scheduler->running());
-    return t != nullptr && t->answersQuickly ? m_spinWaitUs : 0;
+    return t != nullptr && t->requests.worthSpinning() ? m_spinGate->spinUs(std::chrono::steady_clock::now()) : 0;
 }
 
 int KernelState::pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const
@@ -500,6 +529,7 @@ bool KernelState::step(bool mayWaitForTime, UnitMs waitUntil)
         progressed = true;
     if (m_scheduler->turnHeld()) {
         m_loop.poll(pollTimeout(mayWaitForTime, waitUntil), holderSpin());
+        m_spinGate->spun(m_loop.lastSpin());
         m_scheduler->checkWatchdog();
         m_scheduler->checkTimeSlice();
         checkTurnLimit();

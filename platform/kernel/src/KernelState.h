@@ -39,6 +39,7 @@ class WindowManager;
 class MessageRouter;
 class TimerTable;
 class HangWatch;
+class SpinGate;
 
 class KernelState {
 public:
@@ -155,8 +156,14 @@ private:
     // false when the unit is idle at the current time.
     bool step(bool mayWaitForTime, UnitMs waitUntil);
     int pollTimeout(bool mayWaitForTime, UnitMs waitUntil) const;
-    // Queues a frame on the connection; false when the connection failed.
-    bool sendFrame(Connection& conn, std::vector<std::uint8_t> frame);
+    // Queues a frame for the thread, after a spin notice when its spin time changed; false
+    // when the connection failed.
+    bool sendFrame(ThreadRecord& t, Connection& conn, std::vector<std::uint8_t> frame);
+    bool queueFrame(Connection& conn, std::vector<std::uint8_t> frame);
+    // The spin notice for the thread, or nothing when the spin time it knows still holds.
+    std::optional<std::vector<std::uint8_t>> spinNotice(ThreadRecord& t);
+    // The spin time the thread knows of.
+    int toldSpinUs(const ThreadRecord& t) const;
     // How long to look for the next request of the thread that holds the turn (µs).
     int holderSpin();
 
@@ -176,6 +183,7 @@ private:
     UnitMs m_now = 0;
     PaceClock m_pace;
     int m_spinWaitUs = 0;
+    std::unique_ptr<SpinGate> m_spinGate;
     std::int64_t m_localBaseMs = 0;
 
     std::map<ProcessId, std::unique_ptr<ProcessRecord>> m_processes;

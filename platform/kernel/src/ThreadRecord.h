@@ -4,6 +4,8 @@
 
 #include "kernel/KernelTypes.h"
 
+#include <protocol/SpinHistory.h>
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -84,10 +86,12 @@ struct ThreadRecord {
     std::uint64_t blockSerial = 0;
     std::chrono::steady_clock::time_point turnStart{};
     bool watchdogReported = false;
-    // Spin waits (real clock): when the thread was last answered, and whether its next request
-    // came within the spin time then; the kernel looks for the requests of a quick thread only.
+    // Spin waits (real clock): when the thread was last answered, and how soon its requests
+    // came after their answers lately; the kernel looks for the requests of a quick thread
+    // only. The spin time it was last told (-1: the one its Hello answer carried).
     std::chrono::steady_clock::time_point answeredAt{};
-    bool answersQuickly = true;
+    protocol::SpinHistory requests;
+    int toldSpinUs = -1;
 
     // The message-loop watchdog (HangWatch), on wall time: silence is counted from `silentFrom`
     // while something waits for the thread; the time it spent waiting for the turn is not.

@@ -49,16 +49,18 @@ struct KernelConfig {
     // Real clock only: a thread that takes no message this long while one waits for it is
     // reported as not answering (Kernel::hungThreads and the debug log); 0 turns it off.
     int hungMs = 5000;
-    // Real clock only: how long (microseconds) the kernel, while a program holds the turn, and
-    // every program, while it waits for the kernel's answer, keep looking for it before they
-    // go to sleep. The answer to a request mostly comes within microseconds, and waking a
-    // sleeping process (above all on a virtual machine) costs more than handling the message.
-    // Nobody looks through a long wait: a program whose request now waits (for a message, an
-    // object, a sleep) is told so and sleeps at once, and the kernel does not look for the
-    // next request of a program that took longer than this after its last answer.
-    // -1 chooses: 50 on a host with 4 or more CPUs, else 0 (spinning would take the CPU from
+    // Real clock only: the longest (microseconds) the kernel, while a program holds the turn,
+    // and every program, while it waits for the kernel, keep looking for the awaited frame
+    // before they go to sleep. The answer to a request mostly comes within microseconds, and
+    // waking a sleeping process (above all on a virtual machine) costs more than handling the
+    // message. Each side looks only while its recent waits of that kind ended within this
+    // time, and nobody looks while the CPUs the unit may run on are all busy (cpuStatFile).
+    // -1 chooses: 100 on a host with 4 or more CPUs, else 0 (spinning would take the CPU from
     // the very program it waits for). The virtual clock never spins.
     int spinWaitUs = -1;
+    // Where the host's CPU counters are read from to tell how busy the CPUs are (with spin
+    // waits on): /proc/stat; a file that cannot be read leaves the spin waits on.
+    std::filesystem::path cpuStatFile = "/proc/stat";
     int startTimeoutMs = 15000; // a started process or thread must connect within this
     int reapTimeoutMs = 3000;   // an ending process not gone by then is killed
 

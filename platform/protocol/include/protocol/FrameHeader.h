@@ -27,4 +27,11 @@ struct FrameHeader {
 // and sleeps. The answer follows later as usual. No request has this op.
 inline constexpr std::uint16_t kWaitingNoticeOp = 0xFFFF;
 
+// The other such frame: the longest the thread should look for a frame from now on, in µs
+// (4 bytes, little-endian; 0: sleep at once), sent in front of an answer or a waiting notice
+// when it changed, mostly because every CPU the unit runs on has become busy (or free again).
+// Until the first one, the spin time of the Hello answer holds.
+inline constexpr std::uint16_t kSpinNoticeOp = 0xFFFE;
+inline constexpr std::uint32_t kSpinNoticeLength = 4;
+
 }  // namespace protocol

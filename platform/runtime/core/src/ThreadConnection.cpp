@@ -59,7 +59,9 @@ ThreadConnection* ThreadConnection::open(std::uint64_t threadSerial, protocol::H
         return nullptr;
     }
     conn->threadId = hello.threadId;
-    conn->m_spinWaitUs = hello.spinWaitUs;
+    conn->m_spinLimitUs = hello.spinWaitUs;
+    if (!conn->m_spinTold)
+        conn->m_spinUs = hello.spinWaitUs;
     return conn;
 }
 
@@ -98,7 +100,7 @@ bool ThreadConnection::fill()
         m_in = std::make_unique_for_overwrite<std::uint8_t[]>(kReceiveBuffer);
     m_inPos = 0;
     m_inEnd = 0;
-    if (m_spinWaitUs > 0 && !m_answerLate && fillWithoutSleeping())
+    if (m_spinUs > 0 && waitHistory().worthSpinning() && fillWithoutSleeping(m_spinUs))
         return true;
     for (;;) {
         ssize_t r = ::recv(m_fd, m_in.get(), kReceiveBuffer, 0);
@@ -112,11 +114,11 @@ bool ThreadConnection::fill()
     }
 }
 
-bool ThreadConnection::fillWithoutSleeping()
+bool ThreadConnection::fillWithoutSleeping(std::uint32_t spinUs)
 {
     // The kernel mostly answers within microseconds; sleeping and being woken for it would cost
     // more than the whole request. A closed connection or an error is left to the blocking recv.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(m_spinWaitUs);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(spinUs);
     do {
         ssize_t r = ::recv(m_fd, m_in.get(), kReceiveBuffer, MSG_DONTWAIT);
         if (r > 0) {
@@ -157,17 +159,10 @@ bool ThreadConnection::call(const std::vector<std::uint8_t>& request, protocol::
     }
     m_answerLate = false;
     std::optional<protocol::FrameHeader> h;
-    for (;;) {
-        std::uint8_t header[protocol::FrameHeader::kSize];
-        if (!readExact(header, sizeof header)) {
-            if (op == protocol::Op::Hello)
-                return false;
-            lostKernel("read");
-        }
-        h = protocol::FrameHeader::read(std::span<const std::uint8_t>(header, sizeof header));
-        if (!h || h->op != protocol::kWaitingNoticeOp || h->length != 0)
-            break;
-        m_answerLate = true;  // the answer will not come soon: sleep until it does
+    if (!readAnswerHeader(h)) {
+        if (op == protocol::Op::Hello)
+            return false;
+        lostKernel("read");
     }
     if (!h || h->op != static_cast<std::uint16_t>(op))
         lostKernel("unexpected reply");
@@ -175,6 +170,48 @@ bool ThreadConnection::call(const std::vector<std::uint8_t>& request, protocol::
     if (!readExact(payload.data(), payload.size()))
         lostKernel("read");
     return true;
+}
+
+bool ThreadConnection::readAnswerHeader(std::optional<protocol::FrameHeader>& h)
+{
+    auto since = std::chrono::steady_clock::now();
+    for (;;) {
+        std::uint8_t header[protocol::FrameHeader::kSize];
+        if (!readExact(header, sizeof header))
+            return false;
+        h = protocol::FrameHeader::read(std::span<const std::uint8_t>(header, sizeof header));
+        if (h && h->op == protocol::kSpinNoticeOp && h->length == protocol::kSpinNoticeLength) {
+            if (!takeSpinNotice())
+                return false;
+            continue;
+        }
+        waitEnded(since);
+        if (!h || h->op != protocol::kWaitingNoticeOp || h->length != 0)
+            return true;
+        m_answerLate = true;  // the answer will not come soon: from now on its own history counts
+    }
+}
+
+bool ThreadConnection::takeSpinNotice()
+{
+    std::uint8_t value[protocol::kSpinNoticeLength];
+    if (!readExact(value, sizeof value))
+        return false;
+    m_spinUs = value[0] | value[1] << 8 | value[2] << 16 | static_cast<std::uint32_t>(value[3]) << 24;
+    m_spinTold = true;
+    return true;
+}
+
+void ThreadConnection::waitEnded(std::chrono::steady_clock::time_point& since)
+{
+    // Nothing to learn without spin waits (the virtual clock, before the Hello answer), and
+    // while told not to look the kernel sends no waiting notices, so a wait cannot be told
+    // from an answer: the histories keep what they knew for when looking is allowed again.
+    if (m_spinUs == 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    waitHistory().record(now - since, std::chrono::microseconds(m_spinLimitUs));
+    since = now;
 }
 
 void ThreadConnection::sendOnly(const std::vector<std::uint8_t>& request)
