@@ -202,6 +202,8 @@ TEST_F(UnitCliTest, ArgumentsOfTheRunningCommands)
         {{"run", root(), "--wait", "5"}, "--wait is no option of unit run"},
         {{"run", root(), "--shots", "/nonexistent/shots"}, "--shots: the folder \"/nonexistent/shots\" does not exist"},
         {{"run", root(), "--allow-host", " , "}, "--allow-host needs host names"},
+        {{"script", root(), "x.scn", "--turn-limit", "soon"}, "--turn-limit must be a number of milliseconds"},
+        {{"run", root(), "--turn-limit", "100"}, "--turn-limit is no option of unit run"},
     };
     for (const auto& [args, message] : cases) {
         EXPECT_EQ(unit(args), 2) << args[0];
@@ -216,7 +218,7 @@ TEST_F(UnitCliTest, TheBackendGetsCheckedRequests)
     const fs::path first = scenario("first.scn", "boot\nwait 100\n");
     const fs::path second = scenario("second.scn", "model X\nboot\n");
     EXPECT_EQ(unit({"--in-place", "script", root(), first.string(), second.string(), "--trace", (base_ / "t.txt").string(),
-                    "--shots", (base_ / "shots").string()},
+                    "--shots", (base_ / "shots").string(), "--turn-limit", "2000"},
                    &backend),
               1);
     ASSERT_EQ(backend.scripts.size(), 1u);
@@ -228,6 +230,7 @@ TEST_F(UnitCliTest, TheBackendGetsCheckedRequests)
     EXPECT_EQ(script.traceFile, base_ / "t.txt");
     EXPECT_EQ(script.logFile, std::nullopt);
     EXPECT_EQ(script.shotsFolder, base_ / "shots");
+    EXPECT_EQ(script.turnLimitMs, 2000);
     EXPECT_EQ(backend.root_, root_);
 
     EXPECT_EQ(unit({"run", root(), "--port=8080", "--allow-host", "bench.local, bench", "--shots", base_.string()}, &backend), 0);

@@ -37,6 +37,7 @@ int KernelBackend::script(const UnitRoot& root, const ScriptRequest& request, st
     options.traceFile = request.traceFile;
     options.logFile = request.logFile;
     options.shotsFolder = request.shotsFolder;
+    options.turnLimitMs = request.turnLimitMs;
     return ScriptRunner(options, out, err).run(root, request.scenarios);
 }
 

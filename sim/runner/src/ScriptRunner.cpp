@@ -102,6 +102,7 @@ ScriptRunner::Outcome ScriptRunner::runOne(const UnitRoot& original, const Scena
     }
     const UnitRoot root(copy ? copy->root() : original.root());
     SessionOptions options;
+    options.turnLimitMs = options_.turnLimitMs.value_or(options.turnLimitMs);
     if (!applySetup(root, scenario, options.powerOn)) {
         outcome.status = exitCannotRun;
         return outcome;

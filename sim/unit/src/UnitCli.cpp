@@ -17,7 +17,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<CommandLine::Option, 13> allOptions = {{
+constexpr std::array<CommandLine::Option, 14> allOptions = {{
     {"model", true},
     {"bind", true},
     {"allow-host", true},
@@ -31,11 +31,12 @@ constexpr std::array<CommandLine::Option, 13> allOptions = {{
     {"log", true},
     {"shots", true},
     {"wait", true},
+    {"turn-limit", true},
 }};
 
 constexpr std::array<std::string_view, 5> initOptions = {"model", "card", "no-card", "phonelink", "no-phonelink"};
 constexpr std::array<std::string_view, 5> runOptions = {"port", "bind", "allow-host", "trace", "shots"};
-constexpr std::array<std::string_view, 4> scriptOptions = {"in-place", "trace", "log", "shots"};
+constexpr std::array<std::string_view, 5> scriptOptions = {"in-place", "trace", "log", "shots", "turn-limit"};
 constexpr std::array<std::string_view, 1> shotOptions = {"wait"};
 
 std::optional<std::int64_t> numberIn(const std::string& text, std::int64_t min, std::int64_t max)
@@ -267,6 +268,13 @@ int UnitCli::script(const ParsedCommandLine& line)
     }
     if (const auto shots = line.value("shots")) {
         request.shotsFolder = fs::path(*shots);
+    }
+    if (const auto limit = line.value("turn-limit")) {
+        const auto number = numberIn(*limit, 0, 3600 * 1000);
+        if (!number) {
+            return usageError("script", "--turn-limit must be a number of milliseconds up to an hour, not \"" + *limit + "\"");
+        }
+        request.turnLimitMs = static_cast<int>(*number);
     }
     bool readable = true;
     for (std::size_t i = 1; i < line.arguments.size(); ++i) {

@@ -9,7 +9,7 @@ constexpr std::string_view overviewText = R"(unit - the simulated head unit
 usage:
   unit init ROOT [--model NAME] [--card | --no-card] [--phonelink | --no-phonelink]
   unit run ROOT [--port N] [--bind ADDR] [--allow-host NAMES] [--trace FILE] [--shots DIR]
-  unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR]
+  unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR] [--turn-limit MS]
   unit shot ROOT OUT.png [--wait MS]
   unit ctl ROOT LINE...
   unit help [COMMAND]
@@ -61,6 +61,7 @@ http://ADDR:N/ until Ctrl-C (SIGINT) or SIGTERM, which turn the unit off cleanly
 )";
 
 constexpr std::string_view scriptText = R"(usage: unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR]
+                   [--turn-limit MS]
 
 Runs scenario files on the virtual clock, each on a fresh copy of ROOT unless --in-place.
 Prints each failing check with its file and line; exits 0 when every check held, 1 otherwise,
@@ -70,6 +71,9 @@ Prints each failing check with its file and line; exits 0 when every check held,
   --trace FILE   write the whole trace
   --log FILE     write the debug log
   --shots DIR    where `screenshot NAME` writes NAME.png
+  --turn-limit MS
+                 stop the scenario with an error naming the program when one keeps the
+                 turn MS ms of wall time without calling the kernel (default 5000; 0: never)
 )";
 
 constexpr std::string_view shotText = R"(usage: unit shot ROOT OUT.png [--wait MS]

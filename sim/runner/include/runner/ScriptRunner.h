@@ -25,6 +25,7 @@ struct ScriptOptions {
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> shotsFolder;
+    std::optional<int> turnLimitMs;  // SessionOptions::turnLimitMs; nothing: its default
     // At most this many trace lines are printed with a failing check (the latest ones).
     std::size_t traceLinesShown = 200;
 };

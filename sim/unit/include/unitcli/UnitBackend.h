@@ -31,6 +31,9 @@ struct ScriptRequest {
     std::optional<std::filesystem::path> traceFile;
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> shotsFolder;
+    // Wall-clock milliseconds a program may keep the turn before the scenario is stopped
+    // (--turn-limit; 0: no limit); nothing: the runner's default.
+    std::optional<int> turnLimitMs;
 };
 
 struct ShotRequest {
