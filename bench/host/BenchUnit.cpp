@@ -2,8 +2,9 @@
 // side with their yardsticks).
 //
 //   bench_unit pingpong COUNT
-//   bench_unit send|post|paint ROOT COUNT [SPIN_US] | broadcast ROOT WINDOWS ROUNDS
-//   bench_unit launch ROOT | clock ROOT MINUTES | footprint ROOT HOURS | idle ROOT SECONDS
+//   bench_unit send|post|paint ROOT COUNT [SPIN_US] | idle ROOT SECONDS [SPIN_US]
+//   bench_unit broadcast ROOT WINDOWS ROUNDS
+//   bench_unit launch ROOT | clock ROOT MINUTES | footprint ROOT HOURS
 //   bench_unit load THREADS      (busy threads until standard input ends: bench/run --loaded)
 //
 // ROOT is a unit laid out by `unit init`; every measurement runs on a copy of it.
@@ -23,10 +24,10 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: bench_unit pingpong COUNT\n"
-                 "       bench_unit send|post|paint ROOT COUNT [SPIN_US]\n"
+                 "       bench_unit send|post|paint ROOT COUNT [SPIN_US] | idle ROOT SECONDS [SPIN_US]\n"
                  "       bench_unit broadcast ROOT WINDOWS ROUNDS\n"
                  "       bench_unit launch ROOT\n"
-                 "       bench_unit clock ROOT MINUTES | footprint ROOT HOURS | idle ROOT SECONDS\n"
+                 "       bench_unit clock ROOT MINUTES | footprint ROOT HOURS\n"
                  "       bench_unit load THREADS\n");
     return 2;
 }
@@ -48,7 +49,7 @@ std::optional<bench::Figures> measure(const std::vector<std::string>& a, std::st
         return std::nullopt;
     const std::filesystem::path root = a[1];
     const int n = a.size() > 2 ? number(a[2]) : 0;
-    // The message figures take the kernel's spin wait as an optional last word (-1: its choice).
+    // The real-clock figures take the kernel's spin wait as an optional last word (-1: its choice).
     const bool spinGiven = a.size() == 4 && (a[3] == "0" || number(a[3]));
     const int spin = spinGiven ? number(a[3]) : -1;
     if ((a.size() == 3 || spinGiven) && n) {
@@ -58,6 +59,8 @@ std::optional<bench::Figures> measure(const std::vector<std::string>& a, std::st
             return MessageFigures::post(root, n, spin, error);
         if (what == "paint")
             return MessageFigures::paint(root, n, spin, error);
+        if (what == "idle")
+            return UnitFigures::idle(root, n, spin, error);
     }
     if (what == "broadcast" && a.size() == 4 && n && number(a[3]))
         return MessageFigures::broadcast(root, n, number(a[3]), error);
@@ -67,8 +70,6 @@ std::optional<bench::Figures> measure(const std::vector<std::string>& a, std::st
         return UnitFigures::clockSpeed(root, n, error);
     if (what == "footprint" && a.size() == 3 && n)
         return UnitFigures::footprint(root, n, error);
-    if (what == "idle" && a.size() == 3 && n)
-        return UnitFigures::idle(root, n, error);
     return std::nullopt;
 }
 

@@ -139,9 +139,10 @@ std::optional<Figures> UnitFigures::footprint(const std::filesystem::path& root,
     return figures;
 }
 
-std::optional<Figures> UnitFigures::idle(const std::filesystem::path& root, int seconds, std::string& error)
+std::optional<Figures> UnitFigures::idle(const std::filesystem::path& root, int seconds, int spinWaitUs,
+                                         std::string& error)
 {
-    UnitBench unit(root, unitkernel::ClockMode::Real);
+    UnitBench unit(root, unitkernel::ClockMode::Real, spinWaitUs);
     if (!unit.bootRealTime())
         return failed(unit, error);
     // Boot is over (timers of the first seconds, the screen's first pictures) before measuring.
