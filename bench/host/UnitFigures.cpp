@@ -104,8 +104,10 @@ std::optional<Figures> UnitFigures::launch(const std::filesystem::path& root, st
 
 std::optional<Figures> UnitFigures::clockSpeed(const std::filesystem::path& root, int minutes, std::string& error)
 {
-    const auto start = WallClock::now();
+    // The copy of the unit root the bench makes first is not the unit's: the clock starts at
+    // the boot.
     UnitBench unit(root, unitkernel::ClockMode::Virtual);
+    const auto start = WallClock::now();
     if (!unit.boot(static_cast<std::uint32_t>(minutes) * 60000))
         return failed(unit, error);
     const double wallMs = millisSince(start);
