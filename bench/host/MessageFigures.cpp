@@ -77,9 +77,10 @@ std::optional<Figures> MessageFigures::broadcast(const std::filesystem::path& ro
     return perWindow;
 }
 
-std::optional<Figures> MessageFigures::post(const std::filesystem::path& root, int count, std::string& error)
+std::optional<Figures> MessageFigures::post(const std::filesystem::path& root, int count, int spinWaitUs,
+                                            std::string& error)
 {
-    UnitBench unit(root, unitkernel::ClockMode::Real);
+    UnitBench unit(root, unitkernel::ClockMode::Real, spinWaitUs);
     if (!unit.error().empty())
         return failed(unit, error);
     unit.startRealTime();
@@ -90,9 +91,10 @@ std::optional<Figures> MessageFigures::post(const std::filesystem::path& root, i
     return figures ? figures : failed(unit, error);
 }
 
-std::optional<Figures> MessageFigures::paint(const std::filesystem::path& root, int count, std::string& error)
+std::optional<Figures> MessageFigures::paint(const std::filesystem::path& root, int count, int spinWaitUs,
+                                             std::string& error)
 {
-    UnitBench unit(root, unitkernel::ClockMode::Real);
+    UnitBench unit(root, unitkernel::ClockMode::Real, spinWaitUs);
     if (!bootUntil(unit, "BrowserWnd", 8000, error))
         return std::nullopt;
     auto figures = unit.runClient("paint BrowserWnd " + std::to_string(count));

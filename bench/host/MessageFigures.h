@@ -1,6 +1,6 @@
 // The message figures: a cross-process send to Wardkeep, broadcast fan-out, post throughput,
-// and the home screen's repaint, each measured by bench_client inside a unit on the virtual
-// clock (the programs run at full speed; unit time stands still while they work).
+// and the home screen's repaint, each measured by bench_client inside a unit on the real clock,
+// as the unit runs behind the console.
 #pragma once
 
 #include "Figures.h"
@@ -16,8 +16,9 @@ struct MessageFigures {
     static std::optional<Figures> send(const std::filesystem::path& root, int count, int spinWaitUs, std::string& error);
     static std::optional<Figures> broadcast(const std::filesystem::path& root, int windows, int rounds,
                                             std::string& error);
-    static std::optional<Figures> post(const std::filesystem::path& root, int count, std::string& error);
-    static std::optional<Figures> paint(const std::filesystem::path& root, int count, std::string& error);
+    static std::optional<Figures> post(const std::filesystem::path& root, int count, int spinWaitUs, std::string& error);
+    static std::optional<Figures> paint(const std::filesystem::path& root, int count, int spinWaitUs,
+                                        std::string& error);
 };
 
 }  // namespace bench

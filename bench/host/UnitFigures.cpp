@@ -104,8 +104,10 @@ std::optional<Figures> UnitFigures::launch(const std::filesystem::path& root, st
 
 std::optional<Figures> UnitFigures::clockSpeed(const std::filesystem::path& root, int minutes, std::string& error)
 {
-    const auto start = WallClock::now();
+    // The copy of the unit root the bench makes first is not the unit's: the clock starts at
+    // the boot.
     UnitBench unit(root, unitkernel::ClockMode::Virtual);
+    const auto start = WallClock::now();
     if (!unit.boot(static_cast<std::uint32_t>(minutes) * 60000))
         return failed(unit, error);
     const double wallMs = millisSince(start);
@@ -139,9 +141,10 @@ std::optional<Figures> UnitFigures::footprint(const std::filesystem::path& root,
     return figures;
 }
 
-std::optional<Figures> UnitFigures::idle(const std::filesystem::path& root, int seconds, std::string& error)
+std::optional<Figures> UnitFigures::idle(const std::filesystem::path& root, int seconds, int spinWaitUs,
+                                         std::string& error)
 {
-    UnitBench unit(root, unitkernel::ClockMode::Real);
+    UnitBench unit(root, unitkernel::ClockMode::Real, spinWaitUs);
     if (!unit.bootRealTime())
         return failed(unit, error);
     // Boot is over (timers of the first seconds, the screen's first pictures) before measuring.

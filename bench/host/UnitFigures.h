@@ -19,8 +19,10 @@ struct UnitFigures {
     // Resident memory and descriptors of Homedeck, Wardkeep and the kernel after boot and after
     // `hours` of unit time.
     static std::optional<Figures> footprint(const std::filesystem::path& root, int hours, std::string& error);
-    // Percent of one core the idle unit (kernel and every program) uses over `seconds`.
-    static std::optional<Figures> idle(const std::filesystem::path& root, int seconds, std::string& error);
+    // Percent of one core the idle unit (kernel and every program) uses over `seconds`;
+    // spinWaitUs as for the message figures (-1: the kernel chooses).
+    static std::optional<Figures> idle(const std::filesystem::path& root, int seconds, int spinWaitUs,
+                                       std::string& error);
 };
 
 }  // namespace bench

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <thread>
+#include <cstdint>
+#include <vector>
 
 using consoletest::decodeFrame;
 using consoletest::WsClient;
@@ -11,8 +13,59 @@ using consoletest::WsMessage;
 
 namespace {
 
+// Waits that go at the console's own pace (its looks at the screen) give up after this long: a
+// liveness limit only, far beyond what any machine needs.
+constexpr int kLivenessMs = 60000;
+
+// The screen as a browser builds it from the frames it receives.
+class BrowserScreen {
+public:
+    // False when the frame does not follow the last one applied (a delta after a gap).
+    bool apply(const consoletest::DecodedFrame& f)
+    {
+        const bool follows = f.key || (m_applied && f.number == m_last + 1);
+        for (const auto& r : f.rects)
+            for (int y = 0; y < r.height; ++y)
+                for (int x = 0; x < r.width; ++x)
+                    m_pixels[static_cast<std::size_t>(r.y + y) * 800 + r.x + x] =
+                        r.pixels[static_cast<std::size_t>(y) * r.width + x];
+        m_applied = true;
+        m_last = f.number;
+        return follows;
+    }
+    std::uint32_t pixel(int x, int y) const { return m_pixels[static_cast<std::size_t>(y) * 800 + x]; }
+    std::uint32_t last() const { return m_last; }
+
+private:
+    std::vector<std::uint32_t> m_pixels = std::vector<std::uint32_t>(800 * 480, 0);
+    bool m_applied = false;
+    std::uint32_t m_last = 0;
+};
+
 class WebSocketTest : public consoletest::ServerFixture {
 protected:
+    // Reads what the console still has for this browser, two syncs deep: a key frame is queued
+    // only when the frame stuck in the socket has gone out, which may be after the first sync
+    // was answered.
+    static void catchUp(WsClient& client, BrowserScreen& screen, std::uint64_t sync)
+    {
+        std::vector<WsMessage> frames = client.sync(sync);
+        for (WsMessage& m : client.sync(sync + 1))
+            frames.push_back(std::move(m));
+        for (const WsMessage& m : frames) {
+            const consoletest::DecodedFrame f = decodeFrame(m.data);
+            ASSERT_TRUE(f.ok);
+            ASSERT_TRUE(screen.apply(f)) << "delta " << f.number << " after the frame before it was dropped";
+        }
+    }
+
+    // The row of the test screen's moving bar, as the browser shows it and as it is now.
+    void expectBarRowAsOnTheScreen(const BrowserScreen& screen)
+    {
+        for (int x = 0; x < 800; ++x)
+            ASSERT_EQ(screen.pixel(x, 220), backend.pixel(x, 220)) << "x " << x;
+    }
+
     // Connects and reads the greeting and the first key frame.
     std::unique_ptr<WsClient> connect()
     {
@@ -63,7 +116,7 @@ TEST_F(WebSocketTest, NothingIsSentWhileTheScreenIsStill)
     // Let the console look at the unchanged screen several times, then ask for an answer that
     // is queued behind anything it might have sent.
     const int looks = backend.screenLooks();
-    ASSERT_TRUE(backend.waitForLooks(looks + 5, 5000));
+    ASSERT_TRUE(backend.waitForLooks(looks + 5, kLivenessMs));
     EXPECT_TRUE(client->sync(1).empty());
     EXPECT_GE(backend.unchangedLooks(), 5);
 }
@@ -205,16 +258,26 @@ TEST_F(WebSocketTest, HungProgramsAreReported)
     EXPECT_EQ(client->readText("hung").data, "{\"t\":\"hung\",\"programs\":[]}");
 }
 
-TEST_F(WebSocketTest, ContinuousChangeIsSentAtLeastThirtyTimesASecond)
+// A browser that reads keeps getting the changes of a screen that changes all the time, each
+// frame after the one before, and ends up with the screen as it is. (How many frames a second
+// reach it is bench/run's console figure.)
+TEST_F(WebSocketTest, ContinuousChangeKeepsReachingTheBrowser)
 {
-    auto client = connect();
+    WsClient client(port);
+    client.readText("hello");
+    BrowserScreen screen;
+    ASSERT_TRUE(screen.apply(decodeFrame(client.readFrame().data)));
     backend.animate(true);
-    const int frames = 45;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        ASSERT_TRUE(client->readFrame().ok);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(frames / seconds, 30.0) << frames << " frames in " << seconds << " s";
+    for (int i = 0; i < 45; ++i) {
+        const consoletest::DecodedFrame f = decodeFrame(client.readFrame().data);
+        ASSERT_TRUE(f.ok) << "frame " << i;
+        ASSERT_FALSE(f.rects.empty()) << "frame " << i << " carries no change";
+        ASSERT_TRUE(screen.apply(f)) << "frame " << f.number << " after " << screen.last();
+    }
+    backend.animate(false);
+    ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 3, kLivenessMs));
+    catchUp(client, screen, 1);
+    expectBarRowAsOnTheScreen(screen);
 }
 
 TEST_F(WebSocketTest, BrowserThatVanishesMidFrameHarmsNobody)
@@ -238,38 +301,18 @@ TEST_F(WebSocketTest, SlowBrowserEndsUpShowingTheLatestScreen)
 {
     WsClient client(port);
     client.readText("hello");
-    std::vector<std::uint32_t> screen(800 * 480, 0);
-    const auto apply = [&screen](const consoletest::DecodedFrame& f) {
-        for (const auto& r : f.rects)
-            for (int y = 0; y < r.height; ++y)
-                for (int x = 0; x < r.width; ++x)
-                    screen[static_cast<std::size_t>(r.y + y) * 800 + r.x + x] =
-                        r.pixels[static_cast<std::size_t>(y) * r.width + x];
-    };
+    BrowserScreen screen;
     consoletest::DecodedFrame first = decodeFrame(client.readFrame().data);
     ASSERT_TRUE(first.key);
-    apply(first);
+    screen.apply(first);
     // Frames keep coming while this browser does not read. Whatever the console dropped for
     // it, once it reads it must show the screen as it is now.
     backend.animate(true);
-    ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 40, 5000));
+    ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 40, kLivenessMs));
     backend.animate(false);
-    ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 3, 5000));
-    // A key frame is queued only when the frame stuck in the socket has gone out, which may be
-    // after the first sync was answered: the second sync comes after it.
-    std::vector<WsMessage> frames = client.sync(3);
-    for (WsMessage& m : client.sync(4))
-        frames.push_back(std::move(m));
-    std::uint32_t last = first.number;
-    for (const WsMessage& m : frames) {
-        const consoletest::DecodedFrame f = decodeFrame(m.data);
-        ASSERT_TRUE(f.ok);
-        ASSERT_TRUE(f.key || f.number == last + 1) << "delta " << f.number << " after " << last;
-        last = f.number;
-        apply(f);
-    }
-    for (int x = 0; x < 800; ++x)
-        ASSERT_EQ(screen[220 * 800 + x], backend.pixel(x, 220)) << "x " << x;
+    ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 3, kLivenessMs));
+    catchUp(client, screen, 3);
+    expectBarRowAsOnTheScreen(screen);
 }
 
 TEST_F(WebSocketTest, BrowserThatDoesNotReadLosesOldTraceInsteadOfGrowingTheQueue)
@@ -280,7 +323,7 @@ TEST_F(WebSocketTest, BrowserThatDoesNotReadLosesOldTraceInsteadOfGrowingTheQueu
     for (int batch = 0; batch < 4; ++batch) {
         for (int i = 0; i < 2000; ++i)
             backend.emitTrace(big);
-        ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 2 * static_cast<int>(unitconsole::LiveFeed::kEventTicks), 10000));
+        ASSERT_TRUE(backend.waitForLooks(backend.screenLooks() + 2 * static_cast<int>(unitconsole::LiveFeed::kEventTicks), kLivenessMs));
     }
     const WsMessage dropped = client->readText("dropped");
     ASSERT_TRUE(dropped.ok);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@ constexpr std::uint32_t kHang = 1090;   // the receiver sleeps wParam ms (0: for
 constexpr std::uint32_t kAnswer = 1031;  // the receiver answers 31
 constexpr std::uint32_t kNews = 1025;    // the receiver only records it
 constexpr std::uint32_t kLimitMs = 10000;
+constexpr std::uint32_t kSendLimitMs = 60000;  // far beyond the 300 ms after which a program is hung
 
 class HangWatchTest : public ::testing::Test {
 protected:
@@ -217,14 +217,14 @@ TEST_F(HangWatchTest, TheHostsSendsGiveUpOnAProgramThatDoesNotAnswer)
     kernel->post("unit", "H", kNews, 1, 0);
     ASSERT_TRUE(untilHung(1));
     const unitkernel::WindowHandle h = kernel->findWindow("H");
-    // A send to it comes back at once with 0, not after its limit; a broadcast skips it and
-    // reaches the others.
-    const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(kernel->send("unit", h, kAnswer, 0, 0, 60000), 0);
-    EXPECT_EQ(kernel->copyData("car", h, 7, {1, 2}, 60000), 0);
+    // A send to it comes back with 0 because the kernel gives up on it (it says so), not
+    // because its limit ran out; a broadcast skips it and reaches the others.
+    const unitkernel::UnitMs begin = kernel->now();
+    EXPECT_EQ(kernel->send("unit", h, kAnswer, 0, 0, kSendLimitMs), 0);
+    EXPECT_EQ(kernel->copyData("car", h, 7, {1, 2}, kSendLimitMs), 0);
     const std::size_t mark = kernel->traceMark();
-    kernel->send("unit", 0xFFFF, kAnswer, 0, 0, 60000);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+    kernel->send("unit", 0xFFFF, kAnswer, 0, 0, kSendLimitMs);
+    EXPECT_LT(kernel->now() - begin, kSendLimitMs);
     bool otherAnswered = false;
     for (const std::string& line : kernel->traceSince(mark))
         otherAnswered = otherAnswered || line.find("send unit -> \"B\" 1031 0 0 = 31") != std::string::npos;
@@ -257,10 +257,9 @@ TEST_F(HangWatchTest, TheHostsSendsGiveUpWhileAProgramKeepsTheTurn)
     boot(unitkernel::ClockMode::Real, 0);
     start("Idle.exe", "receiver B");
     const unitkernel::ProcessId spin = kernel->startHostProcess(TEST_CLIENT, "Spin.exe", "spin 4000");
-    // B cannot run while Spin keeps the turn: the send gives up once Spin is listed.
-    const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(kernel->send("unit", kernel->findWindow("B"), kAnswer, 0, 0, 60000), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(3000));
+    // B cannot run while Spin keeps the turn: the send gives up once Spin is listed. Had it
+    // waited for Spin to let go, B would have answered 31.
+    EXPECT_EQ(kernel->send("unit", kernel->findWindow("B"), kAnswer, 0, 0, kSendLimitMs), 0);
     EXPECT_EQ(kernelSays("the send of unit to \"B\" 1031 gives up: Spin.exe pid=" + std::to_string(spin) +
                          " is not answering")
                   .size(),

@@ -20,15 +20,17 @@ TEST_F(Processes, ACrashedProcessVanishesAndTheOthersGoOn)
     EXPECT_EQ(logOf("Holder.exe"), (Rows{"owner"}));
 }
 
+// An hour of unit time passes in far less than an hour: the virtual clock jumps to the end of
+// the sleep instead of waiting for it. (How fast it runs is bench/run's clock figure.)
 TEST_F(Processes, SleepOnTheVirtualClockTakesNoWallTime)
 {
     auto start = std::chrono::steady_clock::now();
-    run("Sleeper.exe", "sleeper 60000");
-    kernel->advance(61000);
+    run("Sleeper.exe", "sleeper 3600000");
+    kernel->advance(3601000);
     auto wall = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(logOf("Sleeper.exe"), (Rows{"slept 60000"}));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(wall).count(), 1000);
-    EXPECT_EQ(kernel->now(), 61000u);
+    EXPECT_EQ(logOf("Sleeper.exe"), (Rows{"slept 3600000"}));
+    EXPECT_LT(wall, std::chrono::minutes(1));
+    EXPECT_EQ(kernel->now(), 3601000u);
 }
 
 TEST_F(Processes, OutputOfEveryKindReachesTheDebugLogInOrder)

@@ -304,7 +304,7 @@ std::string FakeBackend::stateJson()
         const char* kind = t.kind == TouchKind::Down ? "down" : t.kind == TouchKind::Move ? "move" : "up";
         w.value(std::string(kind) + " " + std::to_string(t.x) + " " + std::to_string(t.y));
     }
-    w.endArray().endObject();
+    w.endArray().key("looks").value(m_looks).endObject();
     w.endObject();
     return w.str();
 }

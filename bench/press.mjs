@@ -1,7 +1,7 @@
 // The console's press-to-frame figure: a key button pressed in the page until the canvas shows
 // its effect, with 5000 trace lines shown and a trace storm going on, beside the same with the
-// trace paused (the yardstick). Run by bench/console; prints `name value unit yardstick ratio`.
-//   node bench/console.mjs CONSOLE_TEST_HOST [--quick]
+// trace paused (the yardstick). Run by bench/press; prints `name value unit yardstick ratio`.
+//   node bench/press.mjs CONSOLE_TEST_HOST [--quick]
 
 import {spawn} from 'node:child_process';
 import {launchBrowser, until} from '../tests/console/e2e/browser.mjs';
