@@ -8,8 +8,7 @@
 #
 # --console adds the browser console's tests (the kernel on its own real-clock thread, driven
 # from the HTTP and WebSocket server's threads); they need Boost.Asio built with TSan, which
-# takes several minutes. Their two frame-rate checks (so many screens within so many seconds)
-# are left out: they measure wall-clock speed, which ThreadSanitizer slows several times.
+# takes several minutes.
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -32,10 +31,6 @@ fi
 if [[ $console -eq 1 ]]; then
     tests+=(console_tests)
 fi
-# Checks of wall-clock speed, not of correctness: left out under the sanitizer's slowdown.
-declare -A filters=(
-    [console_tests]="-WebSocketTest.ContinuousChangeIsSentAtLeastThirtyTimesASecond:WebSocketTest.SlowBrowserEndsUpShowingTheLatestScreen"
-)
 
 if [[ $do_build -eq 1 ]]; then
     mkdir -p "$build"
@@ -54,7 +49,7 @@ export TSAN_OPTIONS="log_path=$logs/report halt_on_error=0 second_deadlock_stack
 for test in "${tests[@]}"; do
     (
         rc=0
-        "$build/bin/$test" --gtest_brief=1 --gtest_filter="${filters[$test]:-*}" >"$logs/$test.out" 2>&1 || rc=$?
+        "$build/bin/$test" --gtest_brief=1 >"$logs/$test.out" 2>&1 || rc=$?
         echo "$rc" >"$logs/$test.rc"
     ) &
 done
