@@ -181,22 +181,53 @@ TEST_F(SpinWaitTest, AnsweredSendsAndThenTheIdleUnitSleeps)
     EXPECT_LT(processCpuMs(receiver) - receiverBefore, 50.0);
 }
 
+namespace {
+
+// What a program's sleeps and a kernel's answers to a slow worker cost in CPU on a real-clock
+// kernel with the given spin time: 25 sleeps of 20 ms in the program, 25 requests 20 ms apart
+// for the kernel (on this thread).
+struct SpinCost {
+    int sleeperMs = 0;
+    double kernelMs = 0;
+};
+
+SpinCost spinCost(int spinWaitUs)
+{
+    LogWatch watch;
+    unitkernel::KernelConfig config;
+    config.clock = unitkernel::ClockMode::Real;
+    config.spinWaitUs = spinWaitUs;
+    config.logSink = [&watch](const std::string& line) { watch.add(line); };
+    unitkernel::Kernel kernel(config);
+    const auto until = [&](const std::string& text) {
+        return kernel.runUntil([&] { return !watch.find(text).empty(); }, 20000);
+    };
+    SpinCost cost;
+    kernel.startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 20 25");
+    EXPECT_TRUE(until("Sleeps.exe sleeps done"));
+    const std::string line = watch.find("Sleeps.exe sleeps done");
+    cost.sleeperMs = line.empty() ? 0 : std::stoi(line.substr(line.rfind(' ') + 1));
+    const double before = threadCpuMs();
+    kernel.startHostProcess(TEST_CLIENT, "Worker.exe", "worker 20 25");
+    EXPECT_TRUE(until("Worker.exe worked"));
+    cost.kernelMs = threadCpuMs() - before;
+    kernel.shutdown();
+    return cost;
+}
+
+}  // namespace
+
 // A program that waits (here: sleeps) is told that its answer will not come soon and does not
 // look for it; a program that works longer than the spin time between its requests is not
-// waited for by a looking kernel either.
-TEST_F(SpinWaitTest, NeitherSideSpinsThroughLongWaitsOrLongWork)
+// waited for by a looking kernel either. Looking 10 ms into each of the 25 waits would cost
+// some 250 ms more than the same run with the spin waits off; what the run costs besides (the
+// sanitizers' share, a busy machine's) is the same in both, so only the difference is checked.
+TEST(SpinWaitCost, NeitherSideSpinsThroughLongWaitsOrLongWork)
 {
-    // 25 sleeps of 20 ms: looking 10 ms into each would cost some 250 ms of CPU.
-    kernel->startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 20 25");
-    ASSERT_TRUE(untilLogged("Sleeps.exe sleeps done"));
-    const std::string line = watch.find("Sleeps.exe sleeps done");
-    EXPECT_LT(std::stoi(line.substr(line.rfind(' ') + 1)), 100) << line;
-
-    // 25 requests 20 ms apart: a kernel that looked 10 ms for each would spend some 250 ms.
-    const double before = threadCpuMs();
-    kernel->startHostProcess(TEST_CLIENT, "Worker.exe", "worker 20 25");
-    ASSERT_TRUE(untilLogged("Worker.exe worked"));
-    EXPECT_LT(threadCpuMs() - before, 100.0);
+    const SpinCost off = spinCost(0);
+    const SpinCost looking = spinCost(10000);
+    EXPECT_LT(looking.sleeperMs - off.sleeperMs, 125) << looking.sleeperMs << " against " << off.sleeperMs;
+    EXPECT_LT(looking.kernelMs - off.kernelMs, 125.0) << looking.kernelMs << " against " << off.kernelMs;
 }
 
 // The pace of unit time on the real clock (the console's clock bar): held, nothing comes due
