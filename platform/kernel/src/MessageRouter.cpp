@@ -212,7 +212,7 @@ std::optional<std::vector<std::uint8_t>> MessageRouter::evaluate(ThreadRecord& t
 
 void MessageRouter::pump(ThreadRecord& t, const p::PumpRequest& r)
 {
-    if (r.replyId != 0 && !completeIncoming(t, r.replyId, r.replyResult)) {
+    if (r.replyId != 0 && !completeIncoming(t, r.replyId, r.replyResult, r.replyData)) {
         m_k.reject(t, "answer to a message the thread is not handling");
         return;
     }
@@ -230,7 +230,8 @@ void MessageRouter::pump(ThreadRecord& t, const p::PumpRequest& r)
 
 // ---- answering ----
 
-bool MessageRouter::completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result)
+bool MessageRouter::completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result,
+                                     const std::vector<std::uint8_t>& replyData)
 {
     if (t.handling.empty() || t.handling.back().id != replyId)
         return false;
@@ -239,6 +240,7 @@ bool MessageRouter::completeIncoming(ThreadRecord& t, std::uint64_t replyId, std
     if (m.self) {
         auto it = m_k.chains().find(m.chain);
         if (it != m_k.chains().end() && it->second.state == ChainState::SelfDelivered) {
+            tellAnswered(it->second, replyData);
             it->second.lastResult = result;
             ++it->second.next;
             it->second.state = ChainState::Advancing;
@@ -246,8 +248,14 @@ bool MessageRouter::completeIncoming(ThreadRecord& t, std::uint64_t replyId, std
         }
         return true;
     }
-    answer(m, result);
+    answer(m, result, replyData);
     return true;
+}
+
+void MessageRouter::tellAnswered(SendChain& c, const std::vector<std::uint8_t>& replyData)
+{
+    if (c.next < c.steps.size() && c.steps[c.next].answered)
+        c.steps[c.next].answered(replyData);
 }
 
 void MessageRouter::traceAnswered(const SentMessage& m, std::int64_t result)
@@ -269,7 +277,7 @@ void MessageRouter::traceAnswered(const SentMessage& m, std::int64_t result)
               waitNote);
 }
 
-void MessageRouter::answer(const SentMessage& m, std::int64_t result)
+void MessageRouter::answer(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>& replyData)
 {
     if (m.notify)
         return;
@@ -284,6 +292,7 @@ void MessageRouter::answer(const SentMessage& m, std::int64_t result)
         m_k.due().cancel(c.timeoutEvent);
         c.timeoutEvent = 0;
     }
+    tellAnswered(c, replyData);
     c.lastResult = result;
     ++c.next;
     c.state = ChainState::Advancing;
@@ -335,6 +344,13 @@ void MessageRouter::advance(std::uint64_t chainId)
         return;
     SendChain& c = it->second;
     while (c.next < c.steps.size()) {
+        if (c.steps[c.next].expand) {
+            std::vector<ChainStep> more = c.steps[c.next].expand();
+            c.steps.erase(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next));
+            c.steps.insert(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next), std::make_move_iterator(more.begin()),
+                           std::make_move_iterator(more.end()));
+            continue;
+        }
         ChainStep& s = c.steps[c.next];
         if (s.before && !s.before(s)) {
             ++c.next;

@@ -76,8 +76,11 @@ private:
     // The step being waited for fails with ERROR_TIMEOUT; the chain goes on with the next.
     void giveUpStep(SendChain& c);
     std::vector<std::uint8_t> deliverIncoming(ThreadRecord& t);
-    bool completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result);
-    void answer(const SentMessage& m, std::int64_t result);
+    bool completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result,
+                          const std::vector<std::uint8_t>& replyData = {});
+    void answer(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>& replyData = {});
+    // The step being answered hears what the receiver gave back.
+    static void tellAnswered(SendChain& c, const std::vector<std::uint8_t>& replyData);
     bool enqueueSent(ThreadRecord& r, SentMessage m);
     std::uint32_t enqueuePost(const std::string& senderExe, WindowRecord& w, std::uint32_t message,
                               std::uint64_t wParam, std::int64_t lParam);

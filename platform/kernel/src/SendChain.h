@@ -29,6 +29,11 @@ struct ChainStep {
     // Run just before this step is delivered; it may fill in the step from the state at that
     // moment (the focus change of SetFocus after an activation). Return false to skip it.
     std::function<bool(ChainStep&)> before;
+    // Called with the bytes the receiver answered with (WM_WINDOWPOSCHANGING's WINDOWPOS).
+    std::function<void(const std::vector<std::uint8_t>&)> answered;
+    // A step that delivers nothing: when its turn comes it is replaced by the steps this returns,
+    // worked out from the state at that moment (a placement applied after WM_WINDOWPOSCHANGING).
+    std::function<std::vector<ChainStep>()> expand;
 };
 
 enum class ChainState {

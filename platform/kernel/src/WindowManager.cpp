@@ -9,6 +9,7 @@
 #include <ce/winuser.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace unitkernel {
@@ -24,6 +25,15 @@ bool activatingShow(int command)
 {
     return command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED || command == SW_SHOW || command == SW_RESTORE ||
            command == 10 /* SW_SHOWDEFAULT */;
+}
+
+HWND toHwnd(WindowHandle h) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(h)); }
+WindowHandle toHandle(HWND h) { return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(h)); }
+
+std::shared_ptr<const std::vector<std::uint8_t>> windowPosBytes(const WINDOWPOS& pos)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&pos);
+    return std::make_shared<const std::vector<std::uint8_t>>(bytes, bytes + sizeof pos);
 }
 
 bool contains(const std::vector<WindowHandle>& list, WindowHandle h)
@@ -55,6 +65,120 @@ void WindowManager::runSteps(ThreadRecord& t, std::vector<ChainStep> steps, std:
         return result;
     };
     m_k.router().runChain(t, std::move(chain));
+}
+
+// ---- placement ----
+
+WINDOWPOS WindowManager::placementOf(const WindowRecord& w) const
+{
+    const WindowRecord* parent = w.parent ? m_k.windows().get(w.parent) : nullptr;
+    WINDOWPOS pos{};
+    pos.hwnd = toHwnd(w.handle);
+    pos.x = w.rect.left - (parent ? parent->rect.left : 0);
+    pos.y = w.rect.top - (parent ? parent->rect.top : 0);
+    pos.cx = w.rect.width();
+    pos.cy = w.rect.height();
+    return pos;
+}
+
+void WindowManager::placementSteps(WindowHandle h, const WINDOWPOS& pos, std::vector<ChainStep>& steps)
+{
+    auto asked = std::make_shared<WINDOWPOS>(pos);
+    ChainStep changing = systemStep(h, WM_WINDOWPOSCHANGING, 0, 0);
+    changing.data = windowPosBytes(pos);
+    changing.answered = [asked](const std::vector<std::uint8_t>& reply) {
+        if (reply.size() != sizeof(WINDOWPOS))
+            return;
+        HWND self = asked->hwnd;  // the window itself is not the receiver's to change
+        std::memcpy(asked.get(), reply.data(), sizeof(WINDOWPOS));
+        asked->hwnd = self;
+    };
+    steps.push_back(std::move(changing));
+    ChainStep rest;
+    rest.expand = [this, h, asked] {
+        std::vector<ChainStep> first;
+        std::vector<ChainStep> after;
+        WindowRecord* w = m_k.windows().get(h);
+        if (w == nullptr || w->destroying)
+            return first;
+        WINDOWPOS done = *asked;
+        applyPlacement(*w, done, first, after);
+        ChainStep changed = systemStep(h, WM_WINDOWPOSCHANGED, 0, 0);
+        changed.data = windowPosBytes(done);
+        first.push_back(std::move(changed));
+        first.insert(first.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+        return first;
+    };
+    steps.push_back(std::move(rest));
+}
+
+// The activation a placement gives comes before its WM_WINDOWPOSCHANGED; the activation and focus
+// that leave a window it hides come after.
+void WindowManager::applyPlacement(WindowRecord& w, WINDOWPOS& pos, std::vector<ChainStep>& first,
+                                   std::vector<ChainStep>& after)
+{
+    WindowTable& table = m_k.windows();
+    WindowHandle h = w.handle;
+    WindowHandle insertAfter = toHandle(pos.hwndInsertAfter);
+    if (!(pos.flags & SWP_NOZORDER) && !validInsertAfter(insertAfter))
+        pos.flags |= SWP_NOZORDER;  // a receiver's bogus choice leaves the z-order alone
+    if (!(pos.flags & SWP_NOZORDER))
+        reorder(h, insertAfter);
+    moveAndSize(w, pos);
+    if (pos.flags & SWP_SHOWWINDOW)
+        setVisible(w, true);
+    if ((pos.flags & SWP_HIDEWINDOW) && (w.style & WS_VISIBLE)) {
+        setVisible(w, false);
+        moveFocusOut(table.subtree(h), h, after);
+        if (m_foreground == h)
+            activate(nextActivatable({h}), after);
+    }
+    if (!(pos.flags & SWP_NOACTIVATE) && !w.isChild() && (w.style & WS_VISIBLE) &&
+        (w.exStyle & WS_EX_NOACTIVATE) == 0)
+        activate(h, first, (pos.flags & SWP_NOZORDER) != 0 ? false : insertAfter == WindowTable::kTop);
+}
+
+void WindowManager::reorder(WindowHandle h, WindowHandle insertAfter)
+{
+    WindowTable& table = m_k.windows();
+    if (insertAfter == WindowTable::kTop)
+        table.bringToTop(h);
+    else if (insertAfter == WindowTable::kBottom)
+        table.sendToBottom(h);
+    else if (insertAfter == WindowTable::kTopmost)
+        table.setTopmost(h, true);
+    else if (insertAfter == WindowTable::kNoTopmost)
+        table.setTopmost(h, false);
+    else
+        table.placeAfter(h, insertAfter);
+}
+
+// Applies the place and size `pos` asks for; what did not change is marked SWP_NOCLIENTMOVE /
+// SWP_NOCLIENTSIZE, so the default WM_WINDOWPOSCHANGED sends WM_MOVE and WM_SIZE only for changes.
+void WindowManager::moveAndSize(WindowRecord& w, WINDOWPOS& pos)
+{
+    WINDOWPOS now = placementOf(w);
+    if (pos.flags & SWP_NOMOVE) {
+        pos.x = now.x;
+        pos.y = now.y;
+    }
+    if (pos.flags & SWP_NOSIZE) {
+        pos.cx = now.cx;
+        pos.cy = now.cy;
+    }
+    pos.cx = std::max(pos.cx, 0);
+    pos.cy = std::max(pos.cy, 0);
+    if (pos.x != now.x || pos.y != now.y)
+        m_k.windows().offset(w.handle, pos.x - now.x, pos.y - now.y);
+    else
+        pos.flags |= SWP_NOCLIENTMOVE;
+    if (pos.cx != now.cx || pos.cy != now.cy) {
+        w.rect.right = w.rect.left + pos.cx;
+        w.rect.bottom = w.rect.top + pos.cy;
+        m_k.windows().shapeChanged();
+    } else {
+        pos.flags |= SWP_NOCLIENTSIZE;
+    }
 }
 
 // ---- activation ----
@@ -148,20 +272,18 @@ bool WindowManager::show(WindowRecord& w, int command, std::vector<ChainStep>& s
 {
     bool was = (w.style & WS_VISIBLE) != 0;
     bool visible = command != SW_HIDE;
-    if (was != visible)
-        steps.push_back(systemStep(w.handle, WM_SHOWWINDOW, visible ? 1 : 0, 0));
-    setVisible(w, visible);
-    if (!visible && was) {
-        moveFocusOut(m_k.windows().subtree(w.handle), w.handle, steps);
-        if (m_foreground == w.handle) {
-            WindowHandle next = nextActivatable({w.handle});
-            activate(next, steps);
-        }
+    bool activates = visible && !w.isChild() && activatingShow(command) && (w.exStyle & WS_EX_NOACTIVATE) == 0;
+    if (was == visible) {
+        if (activates)
+            activate(w.handle, steps);
         return was;
     }
-    bool topLevel = !w.isChild();
-    if (topLevel && activatingShow(command) && (w.exStyle & WS_EX_NOACTIVATE) == 0)
-        activate(w.handle, steps);
+    steps.push_back(systemStep(w.handle, WM_SHOWWINDOW, visible ? 1 : 0, 0));
+    WINDOWPOS pos = placementOf(w);
+    pos.flags = SWP_NOMOVE | SWP_NOSIZE | (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    if (!activates)
+        pos.flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+    placementSteps(w.handle, pos, steps);
     return was;
 }
 
@@ -403,62 +525,28 @@ void WindowManager::destroyThreadWindows(ThreadRecord& t)
     removeWindows(list, true);
 }
 
+bool WindowManager::validInsertAfter(WindowHandle after) const
+{
+    return after == WindowTable::kTop || after == WindowTable::kBottom || after == WindowTable::kTopmost ||
+           after == WindowTable::kNoTopmost || m_k.windows().get(after) != nullptr;
+}
+
 void WindowManager::setPos(ThreadRecord& t, const p::SetWindowPosRequest& r)
 {
     WindowRecord* w = m_k.windows().get(r.hwnd);
-    WindowTable& table = m_k.windows();
-    bool special = r.insertAfter == WindowTable::kTop || r.insertAfter == WindowTable::kBottom ||
-                   r.insertAfter == WindowTable::kTopmost || r.insertAfter == WindowTable::kNoTopmost;
-    if (w == nullptr || (!(r.flags & SWP_NOZORDER) && !special && table.get(r.insertAfter) == nullptr)) {
+    if (w == nullptr || (!(r.flags & SWP_NOZORDER) && !validInsertAfter(r.insertAfter))) {
         runSteps(t, {}, 0, ERROR_INVALID_WINDOW_HANDLE);
         return;
     }
+    WINDOWPOS pos = placementOf(*w);
+    pos.hwndInsertAfter = toHwnd(r.insertAfter);
+    pos.x = r.x;
+    pos.y = r.y;
+    pos.cx = r.cx;
+    pos.cy = r.cy;
+    pos.flags = r.flags;
     std::vector<ChainStep> steps;
-    WindowHandle h = w->handle;
-    if (!(r.flags & SWP_NOZORDER)) {
-        if (r.insertAfter == WindowTable::kTop)
-            table.bringToTop(h);
-        else if (r.insertAfter == WindowTable::kBottom)
-            table.sendToBottom(h);
-        else if (r.insertAfter == WindowTable::kTopmost)
-            table.setTopmost(h, true);
-        else if (r.insertAfter == WindowTable::kNoTopmost)
-            table.setTopmost(h, false);
-        else
-            table.placeAfter(h, r.insertAfter);
-    }
-    const WindowRecord* parent = w->parent ? table.get(w->parent) : nullptr;
-    std::int32_t ox = parent ? parent->rect.left : 0;
-    std::int32_t oy = parent ? parent->rect.top : 0;
-    if (!(r.flags & SWP_NOMOVE)) {
-        std::int32_t dx = ox + r.x - w->rect.left;
-        std::int32_t dy = oy + r.y - w->rect.top;
-        if (dx != 0 || dy != 0) {
-            table.offset(h, dx, dy);
-            steps.push_back(systemStep(h, WM_MOVE, 0, MAKELPARAM(r.x, r.y)));
-        }
-    }
-    if (!(r.flags & SWP_NOSIZE)) {
-        std::int32_t cx = std::max(r.cx, 0);
-        std::int32_t cy = std::max(r.cy, 0);
-        if (cx != w->rect.width() || cy != w->rect.height()) {
-            w->rect.right = w->rect.left + cx;
-            w->rect.bottom = w->rect.top + cy;
-            m_k.windows().shapeChanged();
-            steps.push_back(systemStep(h, WM_SIZE, 0, MAKELPARAM(cx, cy)));
-        }
-    }
-    if (r.flags & SWP_SHOWWINDOW)
-        setVisible(*w, true);
-    if ((r.flags & SWP_HIDEWINDOW) && (w->style & WS_VISIBLE)) {
-        setVisible(*w, false);
-        moveFocusOut(m_k.windows().subtree(h), h, steps);
-        if (m_foreground == h)
-            activate(nextActivatable({h}), steps);
-    }
-    if (!(r.flags & SWP_NOACTIVATE) && !w->isChild() && (w->style & WS_VISIBLE) &&
-        (w->exStyle & WS_EX_NOACTIVATE) == 0)
-        activate(h, steps, (r.flags & SWP_NOZORDER) != 0 ? false : r.insertAfter == WindowTable::kTop);
+    placementSteps(w->handle, pos, steps);
     runSteps(t, std::move(steps), 1);
 }
 

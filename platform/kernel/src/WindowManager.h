@@ -9,6 +9,8 @@
 
 #include <protocol/Messages.h>
 
+#include <ce/winuser.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +44,15 @@ private:
     void create(ThreadRecord& t, const protocol::CreateWindowRequest& r);
     void destroy(ThreadRecord& t, WindowHandle h);
     void setPos(ThreadRecord& t, const protocol::SetWindowPosRequest& r);
+    // A placement (SetWindowPos, a ShowWindow that shows or hides): WM_WINDOWPOSCHANGING, whose
+    // WINDOWPOS the receiver may change, then that WINDOWPOS applied, then WM_WINDOWPOSCHANGED.
+    void placementSteps(WindowHandle h, const WINDOWPOS& pos, std::vector<ChainStep>& steps);
+    void applyPlacement(WindowRecord& w, WINDOWPOS& pos, std::vector<ChainStep>& first, std::vector<ChainStep>& after);
+    void moveAndSize(WindowRecord& w, WINDOWPOS& pos);
+    void reorder(WindowHandle h, WindowHandle insertAfter);
+    bool validInsertAfter(WindowHandle after) const;
+    // The window's place (relative to its parent) and size, flags 0.
+    WINDOWPOS placementOf(const WindowRecord& w) const;
     void setFocus(ThreadRecord& t, WindowHandle h);
     void setCapture(ThreadRecord& t, WindowHandle h, bool release);
     void activateRequest(ThreadRecord& t, WindowHandle h, bool activeOnly);

@@ -107,15 +107,6 @@ namespace testclient {
 
 namespace {
 
-std::string titleOrNone(HWND hwnd)
-{
-    char buf[64] = {};
-    if (hwnd == nullptr)
-        return "none";
-    GetWindowText(hwnd, buf, sizeof buf);
-    return buf;
-}
-
 void sayState(const char* step)
 {
     Say() << step << ": active " << titleOrNone(GetActiveWindow()) << " focus " << titleOrNone(GetFocus());

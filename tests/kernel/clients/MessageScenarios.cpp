@@ -270,7 +270,7 @@ int runScenario(const std::string& name, const Args& args)
         {"sleeps", sleeps},           {"worker", worker},         {"handover", handOver},
         {"retrieval", retrieval},     {"smtosend", smtoSend},
         {"threadtimers", threadTimers}, {"destruction", destruction},
-        {"focusmoves", focusMoves},   {"outlive", outlive},
+        {"focusmoves", focusMoves},   {"outlive", outlive},         {"placement", placement},
     };
     for (const Entry& e : entries) {
         if (name == e.name)

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -39,6 +40,34 @@ bool recorded(UINT message)
 }
 Reaction g_reaction = nullptr;
 
+std::string swpFlags(UINT flags)
+{
+    static const std::pair<UINT, const char*> names[] = {
+        {SWP_NOSIZE, "NOSIZE"},         {SWP_NOMOVE, "NOMOVE"},         {SWP_NOZORDER, "NOZORDER"},
+        {SWP_NOACTIVATE, "NOACTIVATE"}, {SWP_SHOWWINDOW, "SHOW"},       {SWP_HIDEWINDOW, "HIDE"},
+        {SWP_NOCLIENTSIZE, "NOCLIENTSIZE"}, {SWP_NOCLIENTMOVE, "NOCLIENTMOVE"},
+    };
+    std::string out;
+    for (const auto& [bit, name] : names) {
+        if (flags & bit)
+            out += std::string(out.empty() ? "" : "|") + name;
+    }
+    return out.empty() ? "0" : out;
+}
+
+// "x,y cx*cy FLAGS" of a WINDOWPOS; a point or size message as "a,b".
+std::string placement(UINT message, LPARAM lParam)
+{
+    if (message == WM_MOVE || message == WM_SIZE)
+        return std::to_string(static_cast<short>(LOWORD(lParam))) + "," +
+               std::to_string(static_cast<short>(HIWORD(lParam)));
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if (pos == nullptr)
+        return "null";
+    return std::to_string(pos->x) + "," + std::to_string(pos->y) + " " + std::to_string(pos->cx) + "*" +
+           std::to_string(pos->cy) + " " + swpFlags(pos->flags);
+}
+
 std::string titleOf(HWND hwnd)
 {
     char buf[256] = {};
@@ -62,6 +91,9 @@ LRESULT CALLBACK recorderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             w = wParam ? titleOf(reinterpret_cast<HWND>(wParam)) : "0";
         if (message == WM_COPYDATA)
             l = "cds";
+        if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED || message == WM_MOVE ||
+            message == WM_SIZE)
+            l = placement(message, lParam);
         log("rec " + titleOf(hwnd) + " " + messageName(message) + " " + (posted ? "posted " : "sent ") + w + " " + l);
     }
     if (g_reaction) {
@@ -89,6 +121,15 @@ void setReaction(Reaction reaction) { g_reaction = reaction; }
 
 void setQuiet(bool quiet) { g_quiet = quiet; }
 
+std::string titleOrNone(HWND hwnd)
+{
+    char buf[64] = {};
+    if (hwnd == nullptr)
+        return "none";
+    GetWindowText(hwnd, buf, sizeof buf);
+    return buf;
+}
+
 std::string messageName(UINT message)
 {
     switch (message) {
@@ -107,6 +148,10 @@ std::string messageName(UINT message)
     case WM_CREATE: return "WM_CREATE";
     case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
     case WM_CAPTURECHANGED: return "WM_CAPTURECHANGED";
+    case WM_WINDOWPOSCHANGING: return "WM_WINDOWPOSCHANGING";
+    case WM_WINDOWPOSCHANGED: return "WM_WINDOWPOSCHANGED";
+    case WM_MOVE: return "WM_MOVE";
+    case WM_SIZE: return "WM_SIZE";
     default: return std::to_string(message);
     }
 }

@@ -42,6 +42,8 @@ private:
     std::string m_text;
 };
 std::string messageName(UINT message);
+// A window's title, "none" for no window.
+std::string titleOrNone(HWND hwnd);
 // Called by the recorder for each message after recording; the default does nothing.
 using Reaction = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, bool& handled);
 void setReaction(Reaction reaction);

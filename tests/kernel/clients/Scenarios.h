@@ -55,6 +55,9 @@ int handOver(const Args& args);
 int destruction(const Args& args);
 int focusMoves(const Args& args);
 
+// Window placement messages (PlacementScenarios.cpp).
+int placement(const Args& args);
+
 // Message retrieval, timeouts and timers (RetrievalScenarios.cpp).
 int retrieval(const Args& args);
 int smtoSend(const Args& args);

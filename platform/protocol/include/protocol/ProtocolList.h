@@ -235,11 +235,14 @@
     F(Enum, mode, 1) F(U32, timeout, 0) F(Bool, copyData, 0) F(U64, dwData, 0) F(Bytes, data, protocol::kMaxCopyData) \
     F(U32, smto, 0)
 #define SendMessage_REPLY(F) UNIT_DELIVERY_FIELDS(F)
-// replyId != 0 first answers the innermost sent message the thread is handling.
+// replyId != 0 first answers the innermost sent message the thread is handling; replyData is what
+// the receiver hands back with it (the WINDOWPOS of WM_WINDOWPOSCHANGING, as it left it).
+// WM_WINDOWPOSCHANGING/WM_WINDOWPOSCHANGED from the window manager carry their WINDOWPOS in data.
 // mode: 0 GetMessage, 1 PeekMessage, 2 WaitMessage, 3 continue the call in progress
 #define Pump_REQUEST(F)                                                                               \
     F(U64, replyId, 0)                                                                                \
-    F(I64, replyResult, 0) F(Enum, mode, 3) F(U64, hwnd, 0) F(U32, filterMin, 0) F(U32, filterMax, 0) F(U32, remove, 0)
+    F(I64, replyResult, 0) F(Enum, mode, 3) F(U64, hwnd, 0) F(U32, filterMin, 0) F(U32, filterMax, 0) F(U32, remove, 0) \
+    F(Bytes, replyData, protocol::kMaxCopyData)
 #define Pump_REPLY(F) UNIT_DELIVERY_FIELDS(F)
 #define SetTimer_REQUEST(F) F(U64, hwnd, 0) F(U64, id, 0) F(U32, elapse, 0) F(U64, proc, 0)
 #define SetTimer_REPLY(F) F(U64, id, 0)

@@ -1,6 +1,8 @@
 // The default handling of window messages.
 #include "runtime/DefaultHandlers.h"
 
+#include "MessageLoop.h"
+
 #include <ce/winbase.h>
 #include <ce/winuser.h>
 
@@ -10,6 +12,8 @@
 #include <string>
 
 namespace ceruntime {
+
+void sendMoveAndSize(HWND hwnd, const WINDOWPOS* pos);
 
 namespace {
 
@@ -40,6 +44,17 @@ DefaultHandler defaultHandler(UINT message)
     return it == handlers().end() ? nullptr : it->second;
 }
 
+// The window's own procedure hears it at once, as a send to the caller's own window would.
+void sendMoveAndSize(HWND hwnd, const WINDOWPOS* pos)
+{
+    if (pos == nullptr)
+        return;
+    if (!(pos->flags & SWP_NOCLIENTMOVE))
+        callWindowProcedure(hwnd, WM_MOVE, 0, MAKELPARAM(pos->x, pos->y));
+    if (!(pos->flags & SWP_NOCLIENTSIZE))
+        callWindowProcedure(hwnd, WM_SIZE, 0 /* SIZE_RESTORED */, MAKELPARAM(pos->cx, pos->cy));
+}
+
 }  // namespace ceruntime
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -66,6 +81,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return GetWindowTextLength(hwnd);
     case WM_ERASEBKGND:
         return 1;
+    case WM_WINDOWPOSCHANGED:
+        ceruntime::sendMoveAndSize(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
+        return 0;
     default:
         return 0;
     }

@@ -111,6 +111,10 @@
 #define SWP_HIDEWINDOW 0x0080
 #define SWP_NOCOPYBITS 0x0100
 #define SWP_NOOWNERZORDER 0x0200
+// Set by the window manager in WM_WINDOWPOSCHANGED when the client area kept its size or its
+// place, so DefWindowProc sends no WM_SIZE or WM_MOVE for it (as Windows does).
+#define SWP_NOCLIENTSIZE 0x0800
+#define SWP_NOCLIENTMOVE 0x1000
 
 // ---- ShowWindow commands ----
 #define SW_HIDE 0
