@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import {mkdir} from 'node:fs/promises';
 import {join} from 'node:path';
+import {launchBrowser, until} from './browser.mjs';
 
 export const url = process.env.UNIT_CONSOLE_URL;
 export const shots = process.env.CONSOLE_SHOTS;
@@ -32,4 +33,15 @@ export async function shot(page, name) {
   if (!shots) return;
   await mkdir(shots, {recursive: true});
   await page.screenshot({path: join(shots, name)});
+}
+
+// A browser on the unit's console once the home screen is up: Homedeck's frame in front once it
+// has decided what to show first.
+export async function openConsole() {
+  const browser = await launchBrowser();
+  const page = await browser.context.newPage();
+  await page.goto(url);
+  await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0, undefined, 30000);
+  await eventually('expect foreground "HX_HOMEDECK"', 30000);
+  return {browser, page};
 }

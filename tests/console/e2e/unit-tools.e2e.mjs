@@ -7,8 +7,8 @@
 import assert from 'node:assert/strict';
 import {readFile} from 'node:fs/promises';
 import {after, before, describe, test} from 'node:test';
-import {launchBrowser, screenPoint, until} from './browser.mjs';
-import {DMB_BUTTON, eventually, line, shot, url} from './unit-api.mjs';
+import {screenPoint, until} from './browser.mjs';
+import {DMB_BUTTON, eventually, line, openConsole, shot, url} from './unit-api.mjs';
 
 // Moves the timeline's slider as a drag would.
 function scrub(page, ms) {
@@ -32,11 +32,7 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
   let page;
 
   before(async () => {
-    browser = await launchBrowser();
-    page = await browser.context.newPage();
-    await page.goto(url);
-    await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0, undefined, 30000);
-    await eventually('expect foreground "HX_HOMEDECK"', 30000);
+    ({browser, page} = await openConsole());
     await eventually('expect enabled "BrowserWnd"');
   });
 

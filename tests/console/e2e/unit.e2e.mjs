@@ -13,8 +13,8 @@ import assert from 'node:assert/strict';
 import {writeFile} from 'node:fs/promises';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {launchBrowser, screenPoint, until} from './browser.mjs';
-import {DMB_BUTTON, eventually, line, shot, shots, url} from './unit-api.mjs';
+import {screenPoint, until} from './browser.mjs';
+import {DMB_BUTTON, eventually, line, openConsole, shot, shots, url} from './unit-api.mjs';
 
 // Where the home screen and the volume bar put things (the unit's own layout).
 const VOLUME_BAR = {x: 60, y: 199, width: 680, height: 83};
@@ -55,12 +55,7 @@ describe('the console of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is no
   let page;
 
   before(async () => {
-    browser = await launchBrowser();
-    page = await browser.context.newPage();
-    await page.goto(url);
-    await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0, undefined, 30000);
-    // The home screen: Homedeck's frame in front once it has decided what to show first.
-    await eventually('expect foreground "HX_HOMEDECK"', 30000);
+    ({browser, page} = await openConsole());
     await installPixelHelpers(page);
   });
 
