@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace crash {
 
@@ -124,8 +126,15 @@ void CrashUnit::ExpectCleanedUp(unitkernel::ProcessId pid, const Program& progra
     EXPECT_FALSE(info->alive) << program.exe;
     EXPECT_TRUE(WindowsOf(pid).empty()) << program.exe << " left windows behind";
 
-    // The records of the process and its threads are freed once it has been reaped.
+    // The records of the process and its threads are freed once it has been reaped, at the
+    // kernel's next step after the host's notice of its end: on a busy machine that notice may
+    // come after the unit went idle, so wait for it (a liveness limit, not a speed).
     unitkernel::KernelState& k = Kernel().state();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (k.process(pid) != nullptr && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Kernel().runUntil([&] { return k.process(pid) == nullptr; }, 10);
+    }
     EXPECT_EQ(k.process(pid), nullptr) << program.exe << "'s record outlived it";
     for (const auto& [id, t] : k.threads())
         EXPECT_NE(t->process->id, pid) << "thread " << id << " of the dead " << program.exe << " is still recorded";
