@@ -1,7 +1,6 @@
 #include "core/CHomedeckStartup.h"
 
 #include "common/AppTypes.h"
-#include "common/WardkeepItems.h"
 #include "common/WindowNames.h"
 #include "core/CConfigInfo.h"
 #include "core/CGlobal.h"
@@ -27,8 +26,7 @@ BOOL CHomedeckStartup::InitInstance(IStartupSeams& app)
         return FALSE;
     app.LoadImageTable();
     m_global.RunApp(APP_TPEGSHELL);
-    // Lost when Wardkeep has no window yet.
-    m_global.PostWardkeep(WKT_S_BootingDone, 0);
+    m_bootNotice.Send();
     m_global.RunApp(APP_WAVESOUND);
     app.ShowMainFrame();
     return TRUE;

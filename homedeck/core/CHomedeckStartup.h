@@ -3,6 +3,8 @@
 // the main frame.
 #pragma once
 
+#include "core/CBootNotice.h"
+
 #include <ce/wintypes.h>
 
 class CConfigInfo;
@@ -19,6 +21,7 @@ public:
     void ExitInstance();
 
     HANDLE MutexHandle() const { return m_hMutex; }
+    const CBootNotice& BootNotice() const { return m_bootNotice; }
 
 private:
     bool TakeSingleInstanceMutex();
@@ -27,4 +30,5 @@ private:
     CGlobal& m_global;
     CConfigInfo& m_config;
     HANDLE m_hMutex = nullptr;
+    CBootNotice m_bootNotice{m_global};
 };

@@ -65,6 +65,10 @@ BOOL StandinApp::InitInstance()
     if (!config.fontPath.empty() && ::AddFontResource(config.fontPath.c_str()) > 0)
         m_font = config.fontPath;
 
+    // A program slow to come up (a busy machine, a large program): others look for its window
+    // before it exists.
+    if (config.windowDelayMs != 0)
+        ::Sleep(config.windowDelayMs);
     StandinFrame* frame = StandinFactory::Create(config, title, std::move(args), m_labels);
     if (!frame->CreateStandin()) {
         // The frame is not deleted here: a window that existed for a moment has already taken

@@ -146,6 +146,7 @@ const std::vector<KeyRule>& Rules()
         {"alt_title_arg", Text(&StandinConfig::altTitleArg), std::nullopt},
         {"alt_title", Text(&StandinConfig::altTitle), std::nullopt},
         {"lifetime_ms", Number(&StandinConfig::lifetimeMs, 0, kMaxDelayMs), std::nullopt},
+        {"window_delay_ms", Number(&StandinConfig::windowDelayMs, 0, kMaxDelayMs), std::nullopt},
         {"media_code", Number(&StandinConfig::mediaCode, 1, 3), R::Media},
         {"ended_lparam", Number(&StandinConfig::endedLParam, std::numeric_limits<int>::min(),
                                 std::numeric_limits<int>::max()), R::Media},

@@ -98,9 +98,43 @@ TEST_F(StartupTest, WithoutPhoneLinkAndCardTheRestStillRuns)
     EXPECT_TRUE(startup.InitInstance(app));
     EXPECT_FALSE(HasEvent("start PhoneLinkManager.exe"));
     EXPECT_TRUE(HasEvent("mkdir \\SDMMC DISK\\ScreenSaver (failed)"));
-    // Without Wardkeep's window the boot-done notice is lost.
+    // Without Wardkeep's window the boot-done notice waits for it; the start-up goes on.
     EXPECT_TRUE(EventsStartingWith("post").empty());
+    EXPECT_TRUE(HasEvent("timer 100"));
     EXPECT_TRUE(HasEvent("start WaveSound.exe"));
+    EXPECT_TRUE(HasEvent("frame show"));
+}
+
+TEST_F(StartupTest, BootNoticeReachesAWardkeepWindowThatAppearsLate)
+{
+    EXPECT_TRUE(startup.InitInstance(app));
+    EXPECT_TRUE(startup.BootNotice().Pending());
+    unit.FireThreadTimers();
+    EXPECT_TRUE(EventsStartingWith("post").empty());
+
+    OpenTitle(WINDOW_NAME_WARDKEEP);
+    ForgetEvents();
+    unit.FireThreadTimers();
+    EXPECT_EQ(Events(), (Strings{"post HX_Wardkeep SET_Wardkeep_INFO 1 0", "timer killed"}));
+    EXPECT_FALSE(startup.BootNotice().Pending());
+    unit.FireThreadTimers();
+    EXPECT_EQ(EventsStartingWith("post").size(), 1u);
+}
+
+TEST_F(StartupTest, BootNoticeIsGivenUpAfterTenSecondsWithoutWardkeep)
+{
+    EXPECT_TRUE(startup.InitInstance(app));
+    for (int i = 0; i < CBootNotice::kRetries - 1; ++i)
+        unit.FireThreadTimers();
+    EXPECT_TRUE(startup.BootNotice().Pending());
+    unit.FireThreadTimers();
+    EXPECT_FALSE(startup.BootNotice().Pending());
+    EXPECT_TRUE(unit.threadTimers.empty());
+    EXPECT_TRUE(EventsStartingWith("post").empty());
+    EXPECT_TRUE(unit.DebugContains("did not appear within 10 s"));
+    OpenTitle(WINDOW_NAME_WARDKEEP);  // too late: nothing is sent any more
+    unit.FireThreadTimers();
+    EXPECT_TRUE(EventsStartingWith("post").empty());
 }
 
 TEST_F(StartupTest, ExistingScreenSaverFolderIsLeftAlone)

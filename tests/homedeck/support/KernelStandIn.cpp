@@ -289,6 +289,35 @@ void Sleep(DWORD milliseconds)
 }
 
 DWORD GetTickCount() { return Unit().tick; }
+
+void KernelStandIn::FireThreadTimers()
+{
+    const auto timers = threadTimers;  // a procedure may kill its timer
+    for (const auto& [id, timer] : timers) {
+        tick += timer.first;
+        if (threadTimers.count(id) != 0)
+            timer.second(nullptr, WM_TIMER, id, tick);
+    }
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (hwnd != nullptr || proc == nullptr)
+        return 0;  // the core sets only thread timers with a procedure
+    if (id == 0)
+        id = 0x7000 + Unit().threadTimers.size();
+    Unit().threadTimers[id] = {elapse, proc};
+    Unit().Record("timer " + std::to_string(elapse));
+    return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id)
+{
+    if (hwnd != nullptr || Unit().threadTimers.erase(id) == 0)
+        return FALSE;
+    Unit().Record("timer killed");
+    return TRUE;
+}
 void GetLocalTime(LPSYSTEMTIME time) { *time = Unit().localTime; }
 
 void OutputDebugString(LPCSTR text) { Unit().debug.emplace_back(text != nullptr ? text : ""); }

@@ -52,6 +52,10 @@ public:
     DWORD tick = 0;
     SYSTEMTIME localTime{2026, 1, 4, 1, 10, 0, 0, 0};
     std::function<void(DWORD)> onSleep;  // called after the clock moved
+    // Thread timers (SetTimer without a window) with their procedures; FireThreadTimers moves
+    // the clock by `ms` and calls each procedure once, as the message loop would.
+    std::map<UINT_PTR, std::pair<UINT, TIMERPROC>> threadTimers;
+    void FireThreadTimers();
 
     // Objects of other parts of the stand-in (events, threads, devices) close here first: true
     // when the handle was one of theirs, with CloseHandle's result in `result`.

@@ -30,6 +30,7 @@ struct StandinConfig {
     std::string altTitleArg;
     std::string altTitle;
     unsigned lifetimeMs = 0;  // the program closes itself this long after its start; 0 never
+    unsigned windowDelayMs = 0;  // a slow start: the window is created this long after the start
 
     // media
     unsigned mediaCode = 0;  // 1 audio, 2 DMB, 3 movie
