@@ -320,7 +320,7 @@ TEST_F(GoldenScreenTest, DamagedAndSharedGoldensFailClearly)
     const Outcome shared = script(suite / "shared.scn", {"--update-golden"});
     EXPECT_EQ(shared.status, 1) << shared.out << shared.err;
     EXPECT_EQ(linesStarting(shared.out, "golden").size(), 1u) << shared.out;
-    EXPECT_NE(shared.out.find(":6: expect screen \"shared.png\"\n  did not hold: " + (suite / "shared.png").string() +
+    EXPECT_NE(shared.out.find(":7: expect screen \"shared.png\"\n  did not hold: " + (suite / "shared.png").string() +
                               " was written by " + (suite / "shared.scn").string() +
                               ":4 in this run, with other pixels: give each picture its own golden"),
               std::string::npos)
