@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -283,7 +285,10 @@ TEST_F(GoldenScreenTest, DamagedAndSharedGoldensFailClearly)
     const fs::path suite = folder() / "suite";
     writeFile(suite / "damaged.png", "not a picture");
     fs::create_directories(suite / "folder.png");
-    writeFile(suite / "bad.scn", std::string(homeAt0941) + "expect screen \"damaged.png\"\nexpect screen \"folder.png\"\n");
+    // A header that claims 100000 x 100000 pixels (and no pixels after it): it is never decoded.
+    writeFile(suite / "huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 29));
+    writeFile(suite / "bad.scn", std::string(homeAt0941) +
+                                     "expect screen \"damaged.png\"\nexpect screen \"folder.png\"\nexpect screen \"huge.png\"\n");
     // Without --trace or --shots the pictures go to the current folder.
     const fs::path cwd = folder() / "here";
     fs::create_directories(cwd);
@@ -295,6 +300,10 @@ TEST_F(GoldenScreenTest, DamagedAndSharedGoldensFailClearly)
         << bad.out;
     EXPECT_NE(bad.out.find("the golden picture " + (suite / "folder.png").string() + " is no file"), std::string::npos)
         << bad.out;
+    EXPECT_NE(bad.out.find("the golden picture " + (suite / "huge.png").string() +
+                           " is 100000 x 100000, the picture compared is 800 x 480"),
+              std::string::npos)
+        << bad.out;
     EXPECT_TRUE(fs::exists(cwd / "damaged.actual.png"));
     EXPECT_TRUE(fs::exists(cwd / "folder.actual.png"));
 
@@ -303,7 +312,8 @@ TEST_F(GoldenScreenTest, DamagedAndSharedGoldensFailClearly)
     const Outcome update = script(suite / "bad.scn", {"--update-golden"});
     EXPECT_EQ(update.status, 1) << update.out << update.err;
     EXPECT_EQ(linesStarting(update.out, "golden"),
-              std::vector<std::string>{"golden updated: " + (suite / "damaged.png").string()})
+              (std::vector<std::string>{"golden updated: " + (suite / "damaged.png").string(),
+                                        "golden updated: " + (suite / "huge.png").string()}))
         << update.out;
     EXPECT_EQ(gfx::PngCodec::decodeFile(suite / "damaged.png").width(), 800);
     EXPECT_NE(update.out.find("could not be carried out: cannot write the golden picture " + (suite / "folder.png").string()),

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <tuple>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -54,6 +56,30 @@ bool writeReplacing(const fs::path& file, const gfx::Surface& picture, std::stri
     return true;
 }
 
+// The width and height in a PNG file's header. A golden of another size than the picture
+// compared is reported from its header alone, never decoded, however large it claims to be.
+std::optional<std::pair<int, int>> pngHeaderSize(const fs::path& file)
+{
+    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char header[24];
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::memcmp(header, signature, sizeof signature) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+        return std::nullopt;
+    }
+    const auto word = [&](int at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    const std::uint32_t width = word(16);
+    const std::uint32_t height = word(20);
+    // PNG allows at most 2^31 - 1 in each direction.
+    if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<int>(width), static_cast<int>(height));
+}
+
 }  // namespace
 
 fs::path GoldenCheck::goldenPath(const std::string& golden) const
@@ -70,13 +96,12 @@ std::string GoldenCheck::where(int line) const
     return (scenarioFile_ ? scenarioFile_->string() : std::string("line")) + ":" + std::to_string(line);
 }
 
-GoldenCheck::Golden GoldenCheck::load(const fs::path& path)
+GoldenCheck::Golden GoldenCheck::load(const fs::path& path, int width, int height)
 {
     Golden golden;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (!fs::exists(status)) {
-        golden.missing = true;
         golden.problem = "there is no golden picture " + path.string() + ": run with --update-golden to create it";
         return golden;
     }
@@ -84,10 +109,20 @@ GoldenCheck::Golden GoldenCheck::load(const fs::path& path)
         golden.problem = "the golden picture " + path.string() + " is no file";
         return golden;
     }
+    const std::string unreadable =
+        "the golden picture " + path.string() + " is no readable PNG (run with --update-golden to write it anew)";
+    const std::optional<std::pair<int, int>> size = pngHeaderSize(path);
+    if (!size) {
+        golden.problem = unreadable;
+        return golden;
+    }
+    std::tie(golden.width, golden.height) = *size;
+    if (golden.width != width || golden.height != height) {
+        return golden;
+    }
     golden.picture = gfx::PngCodec::decodeFile(path);
-    if (golden.picture.empty()) {
-        golden.problem = "the golden picture " + path.string() +
-                         " is no readable PNG (run with --update-golden to write it anew)";
+    if (golden.picture.empty() || golden.picture.width() != width || golden.picture.height() != height) {
+        golden.problem = unreadable;
     }
     return golden;
 }
@@ -118,8 +153,8 @@ std::string GoldenCheck::mismatch(const gfx::Surface& actual, const Golden& gold
         return golden.problem;
     }
     const gfx::Surface& expected = golden.picture;
-    if (expected.width() != actual.width() || expected.height() != actual.height()) {
-        return "the golden picture " + path.string() + " is " + sizeText(expected.width(), expected.height()) +
+    if (golden.width != actual.width() || golden.height != actual.height()) {
+        return "the golden picture " + path.string() + " is " + sizeText(golden.width, golden.height) +
                ", the picture compared is " + sizeText(actual.width(), actual.height());
     }
     const gfx::PictureDiff::Result diff = gfx::PictureDiff::compare(actual, expected);
@@ -143,7 +178,7 @@ LineResult GoldenCheck::run(const cmd::ExpectScreen& c)
         return LineResult::error(error.empty() ? "the screen could not be read" : error);
     }
     const fs::path path = goldenPath(c.golden);
-    const Golden golden = load(path);
+    const Golden golden = load(path, actual.width(), actual.height());
     const std::string problem = mismatch(actual, golden, path, c);
     if (problem.empty()) {
         return LineResult::done();
@@ -180,8 +215,8 @@ std::string GoldenCheck::writePictures(const fs::path& path, const gfx::Surface&
     if (!writeReplacing(actualFile, actual, error)) {
         return "the actual picture was not written: " + error;
     }
-    const bool sameSize = golden.problem.empty() && golden.picture.width() == actual.width() &&
-                          golden.picture.height() == actual.height();
+    const bool sameSize = golden.problem.empty() && !golden.picture.empty() &&
+                          golden.picture.width() == actual.width() && golden.picture.height() == actual.height();
     if (!sameSize) {
         return "actual: " + actualFile.string();
     }

@@ -32,13 +32,15 @@ public:
     std::filesystem::path goldenPath(const std::string& golden) const;
 
 private:
-    // The golden as read: empty with `problem` set when it is missing or unreadable.
+    // The golden as read: its size from the file's header, and its pixels when that size is
+    // `width` x `height`; `problem` says why there is none (missing, no file, no PNG).
     struct Golden {
+        int width = 0;
+        int height = 0;
         gfx::Surface picture;
-        bool missing = false;
         std::string problem;
     };
-    static Golden load(const std::filesystem::path& path);
+    static Golden load(const std::filesystem::path& path, int width, int height);
     // The part of the screen the check compares; empty with `error` set when it is off the screen.
     gfx::Surface actualPart(const cmd::ExpectScreen& c, std::string& error) const;
     // Why the actual picture does not match the golden; empty when it matches.
