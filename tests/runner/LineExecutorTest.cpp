@@ -174,6 +174,28 @@ TEST_F(LineExecutorTest, PixelsAreReadFromTheScreen)
     EXPECT_NE(wrong.message.find("is 38474F"), std::string::npos) << wrong.message;
 }
 
+// A line from the console or `unit ctl` compares with the golden but writes nothing: neither
+// pictures nor goldens.
+TEST_F(LineExecutorTest, AGoldenLineOnARunningUnitOnlyCompares)
+{
+    ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\Settings.exe\"").ok());
+    const fs::path golden = base_ / "settings.png";
+    session_->kernel().runUntilIdle();
+    ASSERT_TRUE(session_->kernel().writeScreenshot(golden));
+    const LineResult same = line("expect screen \"" + golden.string() + "\"");
+    EXPECT_TRUE(same.ok()) << same.message;
+    const LineResult part = line("expect screen \"" + golden.string() + "\" 0 0 10 10");
+    EXPECT_EQ(part.status, Status::Failed);
+    EXPECT_NE(part.message.find("is 800 x 480, the picture compared is 10 x 10; no pictures written"), std::string::npos)
+        << part.message;
+    const fs::path none = base_ / "none.png";
+    const LineResult missing = line("expect screen \"" + none.string() + "\"");
+    EXPECT_EQ(missing.status, Status::Failed);
+    EXPECT_NE(missing.message.find("run with --update-golden to create it"), std::string::npos) << missing.message;
+    EXPECT_FALSE(fs::exists(none));
+    fs::remove(golden);
+}
+
 TEST_F(LineExecutorTest, AMarkLimitsTheTraceAndLogChecksToWhatFollows)
 {
     ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\Settings.exe\"").ok());

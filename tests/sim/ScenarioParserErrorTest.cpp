@@ -136,7 +136,7 @@ TEST(ScenarioParserErrors, CheckLines)
 {
     const std::vector<BadLine> cases = {
         {"expect", "expected window, no, visible, hidden, foreground, enabled, disabled, result, device, file, "
-                   "process, trace, count, order, log or pixel at the end of the line"},
+                   "process, trace, count, order, log, pixel or screen at the end of the line"},
         {"expect nothing", "found 'nothing'"},
         {"expect window", "expected the window title in double quotes at the end"},
         {"expect window *", "expected the window title in double quotes, found '*'"},
@@ -169,6 +169,20 @@ TEST(ScenarioParserErrors, CheckLines)
         {"expect pixel 1 2 FF00F", "expected the colour as RRGGBB (six hex digits), found \"FF00F\""},
         {"expect pixel 800 2 FF00FF", "X must be in 0..799"},
         {"expect pixel 1 2", "expected the colour RRGGBB at the end"},
+        {"expect screen", "expected the golden picture (a .png file) at the end"},
+        {R"(expect screen "")", "the golden picture (a .png file) may not be empty"},
+        {R"(expect screen "home.bmp")", "the golden picture must be a .png file, found \"home.bmp\""},
+        {R"(expect screen ".png")", "must be a .png file"},
+        {R"(expect screen "a.png" 700 0 101 10)", "the rectangle 700 0 101 10 (X Y W H) reaches beyond the 800 x 480 screen"},
+        {R"(expect screen "a.png" 0 400 10 81)", "reaches beyond the 800 x 480 screen"},
+        {R"(expect screen "a.png" 800 0 1 1)", "X must be in 0..799"},
+        {R"(expect screen "a.png" 0 0 0 10)", "W must be in 1..800"},
+        {R"(expect screen "a.png" 10 20 30)", "expected H at the end"},
+        {R"(expect screen "a.png" 0 0 10 10 tolerance 101)", "must be in 0..100, found 101"},
+        {R"(expect screen "a.png" tolerance -1)", "must be in 0..384000"},
+        {R"(expect screen "a.png" tolerance)", "expected the number of pixels allowed to differ"},
+        {R"(expect screen "a.png" 0 0 10 10 5)", "unexpected '5' after the command's arguments"},
+        {R"(expect screen "a.png" tolerance 3 4)", "unexpected '4'"},
     };
     expectErrors(cases, "boot\n", 2);
 }

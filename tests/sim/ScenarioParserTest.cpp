@@ -191,6 +191,12 @@ TEST(ScenarioParser, Checks)
         {R"(expect no log "[QRM]")", cmd::ExpectLog{2, false, "[QRM]"}},
         {"expect pixel 0 0 FF00ff", cmd::ExpectPixel{2, 0, 0, 0xFF00FF}},
         {"expect pixel 799 479 0x5C5247", cmd::ExpectPixel{2, 799, 479, 0x5C5247}},
+        {R"(expect screen "home.png")", cmd::ExpectScreen{2, "home.png", true, 0, 0, 0, 0, 0}},
+        {R"(expect screen "/tmp/x/Home.PNG" tolerance 12)", cmd::ExpectScreen{2, "/tmp/x/Home.PNG", true, 0, 0, 0, 0, 12}},
+        {R"(expect screen "bar.png" 280 200 240 80)", cmd::ExpectScreen{2, "bar.png", false, 280, 200, 240, 80, 0}},
+        {R"(expect screen "g/bar.png" 0 0 800 480 tolerance 384000)",
+         cmd::ExpectScreen{2, "g/bar.png", false, 0, 0, 800, 480, 384000}},
+        {R"(expect screen "c.png" 799 479 1 1 TOLERANCE 1)", cmd::ExpectScreen{2, "c.png", false, 799, 479, 1, 1, 1}},
     };
     expectAll(cases, "boot\n", 2);
 }

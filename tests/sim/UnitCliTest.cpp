@@ -204,6 +204,8 @@ TEST_F(UnitCliTest, ArgumentsOfTheRunningCommands)
         {{"run", root(), "--allow-host", " , "}, "--allow-host needs host names"},
         {{"script", root(), "x.scn", "--turn-limit", "soon"}, "--turn-limit must be a number of milliseconds"},
         {{"run", root(), "--turn-limit", "100"}, "--turn-limit is no option of unit run"},
+        {{"run", root(), "--update-golden"}, "--update-golden is no option of unit run"},
+        {{"script", root(), "x.scn", "--update-golden=yes"}, "--update-golden takes no value"},
     };
     for (const auto& [args, message] : cases) {
         EXPECT_EQ(unit(args), 2) << args[0];
@@ -231,7 +233,11 @@ TEST_F(UnitCliTest, TheBackendGetsCheckedRequests)
     EXPECT_EQ(script.logFile, std::nullopt);
     EXPECT_EQ(script.shotsFolder, base_ / "shots");
     EXPECT_EQ(script.turnLimitMs, 2000);
+    EXPECT_FALSE(script.updateGolden);
     EXPECT_EQ(backend.root_, root_);
+    EXPECT_EQ(unit({"script", root(), first.string(), "--update-golden"}, &backend), 1);
+    ASSERT_EQ(backend.scripts.size(), 2u);
+    EXPECT_TRUE(backend.scripts[1].updateGolden);
 
     EXPECT_EQ(unit({"run", root(), "--port=8080", "--allow-host", "bench.local, bench", "--shots", base_.string()}, &backend), 0);
     ASSERT_EQ(backend.runs.size(), 1u);

@@ -38,6 +38,7 @@ int KernelBackend::script(const UnitRoot& root, const ScriptRequest& request, st
     options.logFile = request.logFile;
     options.shotsFolder = request.shotsFolder;
     options.turnLimitMs = request.turnLimitMs;
+    options.updateGolden = request.updateGolden;
     return ScriptRunner(options, out, err).run(root, request.scenarios);
 }
 

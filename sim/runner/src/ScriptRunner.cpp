@@ -13,8 +13,18 @@ namespace fs = std::filesystem;
 namespace sim {
 
 ScriptRunner::ScriptRunner(ScriptOptions options, std::ostream& out, std::ostream& err)
-    : options_(std::move(options)), out_(out), err_(err)
+    : options_(std::move(options)), golden_(GoldenOptions{options_.updateGolden, pictureFolder()}), out_(out), err_(err)
 {
+}
+
+// The pictures of a failing `expect screen` go where the user looks for the run's output.
+fs::path ScriptRunner::pictureFolder() const
+{
+    if (options_.traceFile) {
+        const fs::path folder = options_.traceFile->parent_path();
+        return folder.empty() ? fs::path(".") : folder;
+    }
+    return options_.shotsFolder.value_or(fs::path("."));
 }
 
 int ScriptRunner::run(const UnitRoot& root, const std::vector<Scenario>& scenarios)
@@ -109,6 +119,8 @@ ScriptRunner::Outcome ScriptRunner::runOne(const UnitRoot& original, const Scena
     }
     UnitSession session(root, options);
     LineExecutor executor(session, options_.shotsFolder);
+    executor.state().scenarioFile = fs::path(scenario.file);
+    executor.state().golden = &golden_;
     for (const ScenarioCommand& command : scenario.commands) {
         if (isSetupCommand(command)) {
             continue;
@@ -116,6 +128,9 @@ ScriptRunner::Outcome ScriptRunner::runOne(const UnitRoot& original, const Scena
         ++outcome.lines;
         outcome.checks += isCheckCommand(command) ? 1 : 0;
         const LineResult result = executor.execute(command);
+        for (const std::string& notice : golden_.takeNotices()) {
+            out_ << notice << "\n";
+        }
         if (!result.ok()) {
             ++outcome.failures;
             report(scenario, commandLine(command), result,

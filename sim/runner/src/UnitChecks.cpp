@@ -3,9 +3,11 @@
 #include "devices/NameCase.h"
 #include "runner/DeviceFieldValues.h"
 #include "runner/DeviceFiles.h"
+#include "runner/GoldenCheck.h"
 #include "runner/WindowQuery.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace sim {
 
@@ -248,6 +250,22 @@ LineResult UnitChecks::check(const cmd::ExpectPixel& c)
     char text[32];
     std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(found));
     return LineResult::failed("the pixel at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ") is " + text);
+}
+
+LineResult UnitChecks::check(const cmd::ExpectScreen& c)
+{
+    unitkernel::Kernel& kernel = session_.kernel();
+    std::vector<std::uint32_t> pixels;
+    std::uint64_t serial = 0;
+    // No screen ever reaches this serial, so the copy is always made.
+    kernel.copyScreen(std::numeric_limits<std::uint64_t>::max(), pixels, serial);
+    const int width = kernel.screenWidth();
+    const int height = kernel.screenHeight();
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return LineResult::error("the screen could not be read");
+    }
+    const gfx::Surface screen = gfx::Surface::wrap(pixels.data(), width, height, std::ptrdiff_t{width} * 4);
+    return GoldenCheck(screen, state_.scenarioFile, state_.golden).run(c);
 }
 
 }  // namespace sim

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view checkForms =
     "window, no, visible, hidden, foreground, enabled, disabled, result, device, file, process, trace, count, "
-    "order, log or pixel";
+    "order, log, pixel or screen";
 
 // Splits "l,t,r,b" (blanks after the commas allowed: the tokens are joined first).
 bool parseRect(std::string_view text, std::array<std::int64_t, 4>& rect)
@@ -29,6 +29,21 @@ bool parseRect(std::string_view text, std::array<std::int64_t, 4>& rect)
         }
         rect[i] = *value;
         start = comma + 1;
+    }
+    return true;
+}
+
+bool hasPngSuffix(const std::string& name)
+{
+    static constexpr std::string_view suffix = ".png";
+    if (name.size() <= suffix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char c = name[name.size() - suffix.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != suffix[i]) {
+            return false;
+        }
     }
     return true;
 }
@@ -113,6 +128,41 @@ cmd::ExpectTrace CheckCommandParser::parseOrder(ScenarioArgs& args, int line)
     return command;
 }
 
+// expect screen "FILE.png" [X Y W H] [tolerance N]. The rectangle must lie on the screen and
+// hold at least one pixel; the tolerance cannot exceed the pixels compared.
+cmd::ExpectScreen CheckCommandParser::parseScreen(ScenarioArgs& args, int line)
+{
+    constexpr int width = RunCommandParser::screenWidth;
+    constexpr int height = RunCommandParser::screenHeight;
+    cmd::ExpectScreen command{.line = line};
+    command.golden = args.nonEmptyText("the golden picture (a .png file)");
+    if (!args.failed() && !hasPngSuffix(command.golden)) {
+        args.reject("the golden picture must be a .png file, found \"" + command.golden + "\"");
+    }
+    bool tolerance = args.takeKeyword("tolerance");
+    if (!tolerance && !args.atEnd()) {
+        command.wholeScreen = false;
+        command.x = static_cast<int>(args.integer("X", 0, width - 1));
+        command.y = static_cast<int>(args.integer("Y", 0, height - 1));
+        command.width = static_cast<int>(args.integer("W", 1, width));
+        command.height = static_cast<int>(args.integer("H", 1, height));
+        if (!args.failed() && (command.x + command.width > width || command.y + command.height > height)) {
+            args.reject("the rectangle " + std::to_string(command.x) + " " + std::to_string(command.y) + " " +
+                        std::to_string(command.width) + " " + std::to_string(command.height) +
+                        " (X Y W H) reaches beyond the " + std::to_string(width) + " x " + std::to_string(height) +
+                        " screen");
+        }
+        tolerance = args.takeKeyword("tolerance");
+    }
+    if (tolerance) {
+        const std::int64_t pixels = command.wholeScreen ? std::int64_t{width} * height
+                                                        : std::int64_t{command.width} * command.height;
+        command.tolerance = static_cast<std::uint32_t>(args.integer("the number of pixels allowed to differ", 0, pixels));
+    }
+    args.end();
+    return command;
+}
+
 // expect no window|process|trace|log ...
 std::optional<ScenarioCommand> CheckCommandParser::parseNegated(ScenarioArgs& args, int line)
 {
@@ -158,7 +208,8 @@ ScenarioCommand CheckCommandParser::parse(ScenarioArgs& args, int line)
         args.end();
         return *command;
     }
-    switch (args.choice(checkForms, {"result", "device", "file", "process", "trace", "count", "log", "pixel", "order"})) {
+    switch (args.choice(checkForms, {"result", "device", "file", "process", "trace", "count", "log", "pixel", "order",
+                                     "screen"})) {
     case 0:
         command = cmd::ExpectResult{.line = line,
                                     .value = args.integer("the result", std::numeric_limits<std::int64_t>::min(),
@@ -198,6 +249,8 @@ ScenarioCommand CheckCommandParser::parse(ScenarioArgs& args, int line)
     }
     case 8:
         return parseOrder(args, line);
+    case 9:
+        return parseScreen(args, line);
     default:
         command = cmd::ExpectResult{.line = line};
         break;

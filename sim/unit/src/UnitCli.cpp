@@ -17,7 +17,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<CommandLine::Option, 14> allOptions = {{
+constexpr std::array<CommandLine::Option, 15> allOptions = {{
     {"model", true},
     {"bind", true},
     {"allow-host", true},
@@ -32,11 +32,13 @@ constexpr std::array<CommandLine::Option, 14> allOptions = {{
     {"shots", true},
     {"wait", true},
     {"turn-limit", true},
+    {"update-golden", false},
 }};
 
 constexpr std::array<std::string_view, 5> initOptions = {"model", "card", "no-card", "phonelink", "no-phonelink"};
 constexpr std::array<std::string_view, 5> runOptions = {"port", "bind", "allow-host", "trace", "shots"};
-constexpr std::array<std::string_view, 5> scriptOptions = {"in-place", "trace", "log", "shots", "turn-limit"};
+constexpr std::array<std::string_view, 6> scriptOptions = {"in-place", "trace",      "log",
+                                                          "shots",    "turn-limit", "update-golden"};
 constexpr std::array<std::string_view, 1> shotOptions = {"wait"};
 
 std::optional<std::int64_t> numberIn(const std::string& text, std::int64_t min, std::int64_t max)
@@ -257,6 +259,7 @@ int UnitCli::script(const ParsedCommandLine& line)
     }
     ScriptRequest request;
     request.inPlace = line.has("in-place");
+    request.updateGolden = line.has("update-golden");
     for (const char* name : {"trace", "log"}) {
         if (const auto file = line.value(name)) {
             const std::string problem = outputProblem(*file);

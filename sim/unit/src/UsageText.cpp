@@ -10,6 +10,7 @@ usage:
   unit init ROOT [--model NAME] [--card | --no-card] [--phonelink | --no-phonelink]
   unit run ROOT [--port N] [--bind ADDR] [--allow-host NAMES] [--trace FILE] [--shots DIR]
   unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR] [--turn-limit MS]
+              [--update-golden]
   unit shot ROOT OUT.png [--wait MS]
   unit ctl ROOT LINE...
   unit help [COMMAND]
@@ -61,7 +62,7 @@ http://ADDR:N/ until Ctrl-C (SIGINT) or SIGTERM, which turn the unit off cleanly
 )";
 
 constexpr std::string_view scriptText = R"(usage: unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR]
-                   [--turn-limit MS]
+                   [--turn-limit MS] [--update-golden]
 
 Runs scenario files on the virtual clock, each on a fresh copy of ROOT unless --in-place.
 Prints each failing check with its file and line; exits 0 when every check held, 1 otherwise,
@@ -74,6 +75,12 @@ Prints each failing check with its file and line; exits 0 when every check held,
   --turn-limit MS
                  stop the scenario with an error naming the program when one keeps the
                  turn MS ms of wall time without calling the kernel (default 5000; 0: never)
+  --update-golden
+                 each `expect screen` whose golden PNG is missing or does not match writes it
+                 anew from the screen (the check then holds) and prints "golden updated: PATH"
+
+A failing `expect screen` writes NAME.actual.png and NAME.diff.png beside the --trace file
+(without one into the --shots folder, else the current folder).
 )";
 
 constexpr std::string_view shotText = R"(usage: unit shot ROOT OUT.png [--wait MS]

@@ -1,6 +1,8 @@
 // `unit script`: runs scenario files on the virtual clock, each on a fresh copy of the unit root
 // (or on the root itself), and reports every check that did not hold with its file and line
-// and the trace since the last mark.
+// and the trace since the last mark. A failing `expect screen` writes its pictures beside the
+// --trace file (else into the --shots folder, else the current folder); --update-golden writes
+// the goldens that do not match anew and prints "golden updated: PATH" for each.
 //
 // Exit status: 0 every check held, 1 a check failed or a running command could not be carried
 // out, 2 a scenario could not be run at all (its set-up could not be applied, the root could not
@@ -8,6 +10,7 @@
 #pragma once
 
 #include "layout/UnitRoot.h"
+#include "runner/GoldenRun.h"
 #include "runner/LineResult.h"
 #include "runner/UnitSetup.h"
 #include "scenario/Scenario.h"
@@ -26,6 +29,7 @@ struct ScriptOptions {
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> shotsFolder;
     std::optional<int> turnLimitMs;  // SessionOptions::turnLimitMs; nothing: its default
+    bool updateGolden = false;
     // At most this many trace lines are printed with a failing check (the latest ones).
     std::size_t traceLinesShown = 200;
 };
@@ -55,8 +59,10 @@ private:
     bool applySetup(const UnitRoot& root, const Scenario& scenario, PowerOnState& powerOn);
     void report(const Scenario& scenario, int line, const LineResult& result, const std::vector<std::string>& trace);
     bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+    std::filesystem::path pictureFolder() const;
 
     ScriptOptions options_;
+    GoldenRun golden_;
     std::ostream& out_;
     std::ostream& err_;
 };

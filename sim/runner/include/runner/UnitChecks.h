@@ -1,6 +1,6 @@
 // The checks of the scenario language (`expect ...`) evaluated on a unit: windows, the last
 // send's result, the hardware, files, processes, the trace and the debug log since the last
-// mark, and pixels. A check that does not hold says what was found instead.
+// mark, pixels and golden pictures of the screen. A check that does not hold says what was found instead.
 #pragma once
 
 #include "runner/ExecutionState.h"
@@ -31,6 +31,7 @@ private:
     LineResult check(const cmd::ExpectTrace& c);
     LineResult check(const cmd::ExpectLog& c);
     LineResult check(const cmd::ExpectPixel& c);
+    LineResult check(const cmd::ExpectScreen& c);
     template <class Command>
     LineResult check(const Command&)
     {

@@ -17,6 +17,7 @@ private:
     static cmd::ExpectDevice parseDevice(ScenarioArgs& args, int line);
     static cmd::ExpectFile parseFile(ScenarioArgs& args, int line);
     static cmd::ExpectTrace parseOrder(ScenarioArgs& args, int line);
+    static cmd::ExpectScreen parseScreen(ScenarioArgs& args, int line);
     static std::optional<ScenarioCommand> parseNegated(ScenarioArgs& args, int line);
     static std::optional<ScenarioCommand> parseWindowState(ScenarioArgs& args, int line);
 };

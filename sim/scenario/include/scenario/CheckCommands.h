@@ -111,4 +111,20 @@ struct ExpectPixel {
     bool operator==(const ExpectPixel&) const = default;
 };
 
+// expect screen "FILE.png" [X Y W H] [tolerance N]: the screen, or the rectangle of it, equals
+// the PNG (the golden) in all but at most N pixels. FILE is a host path: a relative one is
+// resolved from the scenario file's folder when the check runs.
+struct ExpectScreen {
+    int line = 0;
+    std::string golden{};
+    bool wholeScreen = true;
+    int x = 0;  // the rectangle, when not the whole screen
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::uint32_t tolerance = 0;
+
+    bool operator==(const ExpectScreen&) const = default;
+};
+
 }  // namespace sim::cmd

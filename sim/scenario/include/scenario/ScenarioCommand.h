@@ -21,7 +21,7 @@ using ScenarioCommand = std::variant<
     cmd::SetRegistry,
     // checks
     cmd::ExpectWindow, cmd::ExpectResult, cmd::ExpectDevice, cmd::ExpectFile, cmd::ExpectProcess,
-    cmd::ExpectTrace, cmd::ExpectLog, cmd::ExpectPixel>;
+    cmd::ExpectTrace, cmd::ExpectLog, cmd::ExpectPixel, cmd::ExpectScreen>;
 
 // The source line a command was written on.
 inline int commandLine(const ScenarioCommand& command)
@@ -44,7 +44,8 @@ inline bool isCheckCommand(const ScenarioCommand& command)
     return std::holds_alternative<cmd::ExpectWindow>(command) || std::holds_alternative<cmd::ExpectResult>(command) ||
            std::holds_alternative<cmd::ExpectDevice>(command) || std::holds_alternative<cmd::ExpectFile>(command) ||
            std::holds_alternative<cmd::ExpectProcess>(command) || std::holds_alternative<cmd::ExpectTrace>(command) ||
-           std::holds_alternative<cmd::ExpectLog>(command) || std::holds_alternative<cmd::ExpectPixel>(command);
+           std::holds_alternative<cmd::ExpectLog>(command) || std::holds_alternative<cmd::ExpectPixel>(command) ||
+           std::holds_alternative<cmd::ExpectScreen>(command);
 }
 
 }  // namespace sim

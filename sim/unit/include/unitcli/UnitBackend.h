@@ -34,6 +34,8 @@ struct ScriptRequest {
     // Wall-clock milliseconds a program may keep the turn before the scenario is stopped
     // (--turn-limit; 0: no limit); nothing: the runner's default.
     std::optional<int> turnLimitMs;
+    // `expect screen` writes the goldens that are missing or do not match (--update-golden).
+    bool updateGolden = false;
 };
 
 struct ShotRequest {
