@@ -344,6 +344,7 @@ TEST_F(Descriptors, TheKernelOutOfDescriptorsClosesWhatItCannotTakeSleepsAndServ
     const auto before = CpuOfUnit();
     std::this_thread::sleep_for(2s);
     const auto spent = CpuOfUnit() - before;
+    RecordProperty("idle_cpu_ms", static_cast<int>(spent.count()));
     // An idle unit takes a few milliseconds in two seconds; one woken for ever by its listener
     // takes all of them. The margin is wide for loaded machines and the sanitizers.
     EXPECT_LT(spent.count(), 500) << "the unit's process used " << spent.count() << " ms of CPU while idle";
