@@ -12,6 +12,7 @@ void KernelFixture::SetUp()
     config.traceSink = [this](const std::string& line) { trace.push_back(line); };
     // KERNEL_TEST_ECHO=1 shows the unit's trace and debug log while a test runs.
     config.echoLog = config.echoTrace = std::getenv("KERNEL_TEST_ECHO") != nullptr;
+    Configure(config);
     kernel = std::make_unique<unitkernel::Kernel>(config);
 }
 

@@ -15,6 +15,8 @@ class KernelFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A test's changes to the kernel's set-up, before the kernel is made.
+    virtual void Configure(unitkernel::KernelConfig&) {}
 
     // Starts the test client as a unit process named exe, with the scenario as its command
     // line, and runs the unit until it is idle.

@@ -125,3 +125,19 @@ TEST_P(GarbageClients, AreCutOffWhileTheUnitGoesOn)
 INSTANTIATE_TEST_SUITE_P(Kinds, GarbageClients,
                          ::testing::Values("header", "unknown", "longstring", "enum", "trailing", "truncated", "count",
                                            "bool", "hello", "reply"));
+
+class EarlyThreads : public KernelFixture {
+protected:
+    void Configure(unitkernel::KernelConfig& config) override { config.startTimeoutMs = 1000; }
+};
+
+// A thread that said Hello before its creator's CreateThread and left again: the CreateThread
+// fails as for a thread that never came (ERROR_TIMEOUT), instead of binding the connection the
+// kernel has already closed, and the unit goes on.
+TEST_F(EarlyThreads, OneThatLeftBeforeItsCreateThreadIsNotBound)
+{
+    run("R.exe", "receiver R");
+    runGarbage("Garbage.exe", "earlythread");
+    EXPECT_EQ(logOf("Garbage.exe"), (Rows{"stranger answered no", "create thread failed error 1460"}));
+    EXPECT_EQ(kernel->send("unit", kernel->findWindow("R"), 1031, 0, 0), 31);
+}

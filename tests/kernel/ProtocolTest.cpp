@@ -1,4 +1,5 @@
 // The protocol codec and the validating decoder.
+#include <protocol/PayloadBounds.h>
 #include <protocol/RequestDecoder.h>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,35 @@ TEST(RequestDecoder, AcceptsLimitsExactly)
     r.name.push_back('x');
     frame = encodeFrame(r);
     EXPECT_FALSE(RequestDecoder::decode(static_cast<std::uint16_t>(Op::RegisterMessage), payloadOf(frame)).ok());
+}
+
+// The bound of each request is the size of its largest valid encoding: the kernel refuses a
+// longer frame before Hello from its header alone, so a bound one byte short would cut off a
+// program whose token is as long as allowed.
+TEST(PayloadBounds, AreTheSizeOfTheLargestValidRequest)
+{
+    HelloRequest hello;
+    hello.token.assign(kMaxToken, 't');
+    hello.threadSerial = ~0ull;
+    CreateMutexRequest mutex;
+    mutex.name.assign(kMaxName, 'm');
+    WaitRequest wait;
+    wait.handles.assign(kMaxWaitHandles, 1);
+    const struct {
+        Op op;
+        std::vector<std::uint8_t> frame;
+        std::uint64_t bound;
+    } cases[] = {
+        {Op::Hello, encodeFrame(hello), kMaxHelloPayload},
+        {Op::CreateMutex, encodeFrame(mutex), kMaxCreateMutexPayload},
+        {Op::Wait, encodeFrame(wait), kMaxWaitPayload},
+        {Op::ProcessList, encodeFrame(ProcessListRequest{}), kMaxProcessListPayload},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> payload = payloadOf(c.frame);
+        EXPECT_EQ(payload.size(), c.bound) << opName(c.op);
+        EXPECT_TRUE(RequestDecoder::decode(static_cast<std::uint16_t>(c.op), payload).ok()) << opName(c.op);
+    }
 }
 
 TEST(FrameHeader, RefusesOversizedFramesAndReservedBits)

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,14 +13,15 @@ Connection::~Connection()
         close(m_fd);
 }
 
-bool Connection::readAvailable()
+bool Connection::readAvailable(std::size_t maxBuffered)
 {
     std::uint8_t buf[65536];
-    for (;;) {
-        ssize_t n = recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
+    while (m_in.size() < maxBuffered) {
+        const std::size_t want = std::min(sizeof buf, maxBuffered - m_in.size());
+        ssize_t n = recv(m_fd, buf, want, MSG_DONTWAIT);
         if (n > 0) {
             m_in.insert(m_in.end(), buf, buf + n);
-            if (static_cast<std::size_t>(n) < sizeof buf)
+            if (static_cast<std::size_t>(n) < want)
                 return true;
             continue;
         }
@@ -29,16 +31,23 @@ bool Connection::readAvailable()
             continue;
         return errno == EAGAIN || errno == EWOULDBLOCK;
     }
+    return true;
 }
 
-bool Connection::nextFrame(protocol::FrameHeader& header, std::vector<std::uint8_t>& payload, bool& malformed)
+bool Connection::nextFrame(protocol::FrameHeader& header, std::vector<std::uint8_t>& payload, std::string& error,
+                           std::uint32_t maxPayload)
 {
-    malformed = false;
+    error.clear();
     if (m_in.size() < protocol::FrameHeader::kSize)
         return false;
     auto h = protocol::FrameHeader::read(std::span<const std::uint8_t>(m_in.data(), protocol::FrameHeader::kSize));
     if (!h) {
-        malformed = true;
+        error = "invalid frame header";
+        return false;
+    }
+    if (h->length > maxPayload) {
+        error = "a frame of " + std::to_string(h->length) + " bytes where at most " + std::to_string(maxPayload) +
+                " may come";
         return false;
     }
     std::size_t total = protocol::FrameHeader::kSize + h->length;

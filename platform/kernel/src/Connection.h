@@ -4,8 +4,10 @@
 
 #include <protocol/FrameHeader.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,10 +22,15 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     int fd() const { return m_fd; }
-    // Reads what the socket has. false on EOF or error (the peer is gone).
-    bool readAvailable();
-    // The next complete frame, if any. `malformed` is set when the header is invalid.
-    bool nextFrame(protocol::FrameHeader& header, std::vector<std::uint8_t>& payload, bool& malformed);
+    // Reads what the socket has, until `maxBuffered` bytes wait to be handled (the rest stays in
+    // the socket for the next round). false on EOF or error (the peer is gone).
+    bool readAvailable(std::size_t maxBuffered = std::numeric_limits<std::size_t>::max());
+    // The next complete frame, if any. `error` says why the next header was refused: invalid, or
+    // announcing a payload of more than `maxPayload` bytes.
+    bool nextFrame(protocol::FrameHeader& header, std::vector<std::uint8_t>& payload, std::string& error,
+                   std::uint32_t maxPayload);
+    // Received bytes not handled yet.
+    std::size_t buffered() const { return m_in.size(); }
     // Queues a frame and writes as much as the socket takes; false if the peer is gone.
     bool send(std::vector<std::uint8_t> frame);
     // Writes queued bytes after EPOLLOUT; false if the peer is gone.
@@ -33,6 +40,15 @@ public:
     int peerPid() const;
 
     std::uint64_t threadKey = 0;  // the ThreadRecord this connection belongs to (0 before Hello)
+    bool saidHello = false;       // a valid Hello came (the thread may still wait for its creator)
+    // While the connection waits for its Hello: its place among those (oldest first; 0 once it
+    // said Hello) and the wall-clock moment it is closed unless it has.
+    std::uint64_t waitSerial = 0;
+    std::chrono::steady_clock::time_point helloDeadline{};
+    // A thread's connection that said Hello before its creator's CreateThread: the process
+    // that keeps it among its early threads (0 for none) and the serial it keeps it under.
+    std::uint32_t earlyProcess = 0;
+    std::uint64_t earlySerial = 0;
 
 private:
     int m_fd;

@@ -152,6 +152,8 @@ std::optional<ProcessInfo> Kernel::process(ProcessId process) const
 
 std::vector<HungThread> Kernel::hungThreads() { return m_state->hangWatch().hungThreads(); }
 
+ConnectionStats Kernel::connectionStats() const { return m_state->connectionStats(); }
+
 int Kernel::hostPid(ProcessId process) const
 {
     const ProcessRecord* p = m_state->process(process);

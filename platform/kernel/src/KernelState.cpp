@@ -24,9 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/epoll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace unitkernel {
@@ -87,6 +85,10 @@ KernelState::KernelState(Kernel& facade, KernelConfig config)
     MessageRequests::registerAll(*this);
     m_windowManager->registerHandlers();
     WindowQueries(*this).registerHandlers();
+    m_connections = std::make_unique<ConnectionTable>(
+        m_loop, ConnectionTable::Limits{m_config.helloTimeoutMs, m_config.maxWaitingForHello},
+        [this](int fd, std::uint32_t events) { onConnectionEvent(fd, events); },
+        [this](const std::string& text) { report(text); });
     setUpRuntimeDir();
 }
 
@@ -109,20 +111,11 @@ void KernelState::setUpRuntimeDir()
     }
     m_socketPath = m_runtimeDir / "unit.sock";
     ::unlink(m_socketPath.c_str());
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (m_socketPath.string().size() >= sizeof addr.sun_path) {
-        std::fprintf(stderr, "unit kernel: socket path too long: %s\n", m_socketPath.c_str());
+    std::string error;
+    if (!m_connections->listen(m_socketPath, error)) {
+        std::fprintf(stderr, "unit kernel: %s\n", error.c_str());
         std::abort();
     }
-    std::strcpy(addr.sun_path, m_socketPath.c_str());
-    m_listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_listenFd < 0 || bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        listen(m_listenFd, 64) != 0) {
-        std::fprintf(stderr, "unit kernel: cannot listen on %s: %s\n", m_socketPath.c_str(), std::strerror(errno));
-        std::abort();
-    }
-    m_loop.watch(m_listenFd, EPOLLIN, [this](std::uint32_t) { onListenReadable(); });
 }
 
 void KernelState::shutdown()
@@ -131,12 +124,7 @@ void KernelState::shutdown()
         return;
     m_shutDown = true;
     m_processManager->killAll();
-    m_connections.clear();
-    if (m_listenFd >= 0) {
-        m_loop.unwatch(m_listenFd);
-        close(m_listenFd);
-        m_listenFd = -1;
-    }
+    m_connections->closeAll();
     std::error_code ec;
     std::filesystem::remove(m_socketPath, ec);
     if (m_ownsRuntimeDir)
@@ -247,39 +235,25 @@ void KernelState::rememberEnded(ProcessInfo info)
 
 // ---- connections ----
 
-void KernelState::onListenReadable()
-{
-    for (;;) {
-        int fd = accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
-            return;
-        addConnection(fd);
-    }
-}
-
-void KernelState::addConnection(int fd)
-{
-    m_connections[fd] = std::make_unique<Connection>(fd);
-    m_loop.watch(fd, EPOLLIN | EPOLLRDHUP, [this, fd](std::uint32_t events) { onConnectionEvent(fd, events); });
-}
-
 void KernelState::closeConnection(Connection* conn)
 {
     if (conn == nullptr)
         return;
-    int fd = conn->fd();
     if (ThreadRecord* t = thread(static_cast<ThreadId>(conn->threadKey)); t && t->connection == conn)
         t->connection = nullptr;
-    m_loop.unwatch(fd);
-    m_connections.erase(fd);
+    // A thread that said Hello before its creator's CreateThread is kept by its process until then.
+    if (ProcessRecord* p = conn->earlyProcess != 0 ? process(conn->earlyProcess) : nullptr) {
+        if (auto it = p->earlyThreads.find(conn->earlySerial); it != p->earlyThreads.end() && it->second == conn)
+            p->earlyThreads.erase(it);
+    }
+    m_connections->close(conn);
 }
 
 void KernelState::onConnectionEvent(int fd, std::uint32_t events)
 {
-    auto it = m_connections.find(fd);
-    if (it == m_connections.end())
+    Connection* conn = m_connections->find(fd);
+    if (conn == nullptr)
         return;
-    Connection* conn = it->second.get();
     if (events & EPOLLOUT) {
         if (!conn->flush()) {
             m_processManager->connectionLost(*conn);
@@ -288,19 +262,23 @@ void KernelState::onConnectionEvent(int fd, std::uint32_t events)
         if (!conn->hasPendingOutput())
             m_loop.modify(fd, EPOLLIN | EPOLLRDHUP);
     }
-    bool open = conn->readAvailable();
+    // Before its Hello a connection holds at most a Hello; the rest stays in the socket.
+    bool open = conn->readAvailable(ConnectionTable::maxBuffered(*conn));
     protocol::FrameHeader header;
     std::vector<std::uint8_t> payload;
-    bool malformed = false;
-    while (m_connections.count(fd) != 0 && conn->nextFrame(header, payload, malformed))
+    std::string refused;
+    while (m_connections->find(fd) == conn &&
+           conn->nextFrame(header, payload, refused, ConnectionTable::maxPayload(*conn)))
         handleFrame(*conn, header, payload);
-    if (m_connections.count(fd) == 0)
+    if (m_connections->find(fd) != conn)
         return;
-    if (malformed) {
+    if (!refused.empty()) {
         if (ThreadRecord* t = thread(static_cast<ThreadId>(conn->threadKey)))
-            reject(*t, "invalid frame header");
-        else
+            reject(*t, refused);
+        else {
+            report("kernel: a connection that did not start with a valid Hello was closed (" + refused + ")");
             closeConnection(conn);
+        }
         return;
     }
     if (!open || (events & (EPOLLHUP | EPOLLERR)))
@@ -312,14 +290,7 @@ void KernelState::handleFrame(Connection& conn, const protocol::FrameHeader& h, 
     updateClock();
     auto decoded = protocol::RequestDecoder::decode(h.op, payload);
     if (conn.threadKey == 0) {
-        auto* hello = std::get_if<protocol::HelloRequest>(&decoded.request);
-        if (hello == nullptr) {
-            report("kernel: a connection that did not start with a valid Hello was closed (" +
-                   (decoded.ok() ? std::string("not Hello") : decoded.error) + ")");
-            closeConnection(&conn);
-            return;
-        }
-        m_processManager->hello(conn, *hello);
+        handleFirstFrame(conn, h, decoded);
         return;
     }
     ThreadRecord* t = thread(static_cast<ThreadId>(conn.threadKey));
@@ -339,6 +310,27 @@ void KernelState::handleFrame(Connection& conn, const protocol::FrameHeader& h, 
         return;
     }
     dispatch(*t, h.op, std::move(decoded));
+}
+
+void KernelState::handleFirstFrame(Connection& conn, const protocol::FrameHeader& h,
+                                   const protocol::RequestDecoder::Result& decoded)
+{
+    if (conn.saidHello) {
+        // A thread that said Hello before its creator's CreateThread waits for the answer.
+        report(std::string("kernel: a thread sent ") + protocol::opName(static_cast<protocol::Op>(h.op)) +
+               " before it was started; connection closed");
+        closeConnection(&conn);
+        return;
+    }
+    auto* hello = std::get_if<protocol::HelloRequest>(&decoded.request);
+    if (hello == nullptr) {
+        report("kernel: a connection that did not start with a valid Hello was closed (" +
+               (decoded.ok() ? std::string("not Hello") : decoded.error) + ")");
+        closeConnection(&conn);
+        return;
+    }
+    m_connections->saidHello(conn);
+    m_processManager->hello(conn, *hello);
 }
 
 void KernelState::dispatchDeferred(ThreadRecord& t)

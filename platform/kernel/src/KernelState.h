@@ -5,6 +5,7 @@
 #include "kernel/Kernel.h"
 
 #include "Connection.h"
+#include "ConnectionTable.h"
 #include "DueEvents.h"
 #include "EventLoop.h"
 #include "KernelObject.h"
@@ -100,8 +101,8 @@ public:
     std::uint64_t nextSerial() { return m_nextSerial++; }
 
     // ---- connections ----
-    void addConnection(int fd);
     void closeConnection(Connection* conn);
+    ConnectionStats connectionStats() const { return m_connections->stats(); }
     // Sends a frame to the thread and gives it the turn.
     void deliver(ThreadRecord& t, std::vector<std::uint8_t> frame);
     // Cuts a misbehaving client off: its process is treated as crashed.
@@ -143,8 +144,10 @@ public:
 
 private:
     void setUpRuntimeDir();
-    void onListenReadable();
     void onConnectionEvent(int fd, std::uint32_t events);
+    // The first frame of a connection: a Hello, or the connection is closed.
+    void handleFirstFrame(Connection& conn, const protocol::FrameHeader& h,
+                          const protocol::RequestDecoder::Result& decoded);
     void handleFrame(Connection& conn, const protocol::FrameHeader& h, std::vector<std::uint8_t>& payload);
     void dispatch(ThreadRecord& t, std::uint16_t op, protocol::RequestDecoder::Result decoded);
     void checkTurnLimit();
@@ -176,7 +179,6 @@ private:
     std::filesystem::path m_runtimeDir;
     bool m_ownsRuntimeDir = false;
     std::filesystem::path m_socketPath;
-    int m_listenFd = -1;
     bool m_shutDown = false;
     std::string m_stalled;
 
@@ -189,7 +191,7 @@ private:
     std::map<ProcessId, std::unique_ptr<ProcessRecord>> m_processes;
     std::map<ThreadId, std::unique_ptr<ThreadRecord>> m_threads;
     std::deque<ProcessInfo> m_endedProcesses;
-    std::map<int, std::unique_ptr<Connection>> m_connections;
+    std::unique_ptr<ConnectionTable> m_connections;
     std::map<std::uint64_t, SendChain> m_chains;
     std::uint32_t m_nextId = 1;
     std::uint64_t m_nextSerial = 1;

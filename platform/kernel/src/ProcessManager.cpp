@@ -202,6 +202,8 @@ void ProcessManager::hello(Connection& conn, const protocol::HelloRequest& r)
         }
     }
     p->earlyThreads[r.threadSerial] = &conn;
+    conn.earlyProcess = p->id;
+    conn.earlySerial = r.threadSerial;
 }
 
 void ProcessManager::awaitThread(ThreadRecord& creator, std::uint64_t serial)
@@ -212,6 +214,7 @@ void ProcessManager::awaitThread(ThreadRecord& creator, std::uint64_t serial)
     if (early != p.earlyThreads.end()) {
         Connection* conn = early->second;
         p.earlyThreads.erase(early);
+        conn->earlyProcess = 0;
         bindThread(p, creator, *conn);
         return;
     }
@@ -440,9 +443,13 @@ void ProcessManager::beginEnd(ProcessRecord& p)
             p.endedWithoutCode.push_back(t->object);
         endThread(*t, p.exitCode);
     }
-    for (auto& [serial, conn] : p.earlyThreads)
-        m_k.closeConnection(conn);
+    // Closing a connection takes it out of the map.
+    auto early = std::move(p.earlyThreads);
     p.earlyThreads.clear();
+    for (const auto& [serial, conn] : early) {
+        conn->earlyProcess = 0;
+        m_k.closeConnection(conn);
+    }
     m_k.objects().closeAll(p);
     for (auto& m : m_k.modules())
         m->processEnded(m_k.facade(), p.id);

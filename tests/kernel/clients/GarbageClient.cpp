@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,31 @@ std::vector<std::uint8_t> malformed(const std::string& kind)
     return frame(0, {});
 }
 
+// A thread connects and says Hello before its creator's CreateThread, then leaves at once; the
+// CreateThread for it comes after. The kernel must not bind the thread to the connection it
+// already closed.
+int earlyThreadThatLeaves(int fd)
+{
+    int early = connectToUnit();
+    protocol::HelloRequest hello;
+    hello.token = std::getenv("UNIT_TOKEN");
+    hello.threadSerial = 5;
+    sendAll(early, protocol::encodeFrame(hello));
+    close(early);
+    usleep(500 * 1000);  // time for the kernel to see the Hello and the end
+    protocol::CreateThreadRequest create;
+    create.serial = 5;
+    sendAll(fd, protocol::encodeFrame(create));
+    std::vector<std::uint8_t> payload;
+    protocol::CreateThreadReply reply;
+    if (!readReply(fd, payload) || !protocol::decodePayload(payload, reply))
+        return 14;
+    protocol::DebugOutputRequest note;
+    note.text = "create thread " + std::string(reply.ok ? "ok" : "failed") + " error " + std::to_string(reply.error);
+    sendAll(fd, protocol::encodeFrame(note));
+    return readReply(fd, payload) ? 0 : 15;
+}
+
 }  // namespace
 
 int main()
@@ -133,6 +159,8 @@ int main()
     sendAll(fd, protocol::encodeFrame(note));
     if (!readReply(fd, payload))
         return 13;
+    if (reply.commandLine == "earlythread")
+        return earlyThreadThatLeaves(fd);
     sendAll(fd, malformed(reply.commandLine));
     // The kernel kills us; if it answered instead, say so.
     if (readReply(fd, payload))

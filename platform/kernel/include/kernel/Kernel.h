@@ -81,6 +81,9 @@ public:
     // ("Dmb.exe pid=4 is not answering (DMB_MAIN): no message taken for 5 s", "... answers
     // again"). Real clock only: always empty on the virtual clock.
     std::vector<HungThread> hungThreads();
+    // The connections to the unit's socket now, and how many were closed without a Hello or
+    // refused for want of a file descriptor (on the loop thread).
+    ConnectionStats connectionStats() const;
 
     // ---- running ----
     // Runs until no thread is ready or running and nothing is due at now().

@@ -63,6 +63,12 @@ struct KernelConfig {
     std::filesystem::path cpuStatFile = "/proc/stat";
     int startTimeoutMs = 15000; // a started process or thread must connect within this
     int reapTimeoutMs = 3000;   // an ending process not gone by then is killed
+    // A connection to the unit's socket must say Hello within this (a program's threads do so at
+    // once); one that has not is closed. On either clock, since the wait is wall time and moves
+    // no unit time.
+    int helloTimeoutMs = 1000;
+    // At most this many connections wait for their Hello: a new one beyond closes the oldest.
+    std::size_t maxWaitingForHello = 64;
 
     // ---- the unit's devices (read by the device module, kerneldevices/DeviceModule.h) ----
     // Folder of the host programs that the manifests name; empty: the running executable's folder.

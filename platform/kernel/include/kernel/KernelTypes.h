@@ -1,6 +1,7 @@
 // Identifiers and plain records the unit kernel shares with its host (the `unit` command, tests).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,6 +95,20 @@ struct HungThread {
     std::vector<WindowHandle> windows;  // its top-level windows, front to back
     // The programs ("Homedeck.exe", "unit" for the host) whose waiting send it holds up.
     std::vector<std::string> blockedSenders;
+};
+
+// The connections to the unit's socket (Kernel::connectionStats): each client thread has one, and
+// anyone who can reach the socket can open more.
+struct ConnectionStats {
+    std::size_t open = 0;             // of every kind
+    std::size_t waitingForHello = 0;  // accepted, no valid Hello yet
+    std::size_t bufferedBytes = 0;    // received and not handled yet, over all connections
+    // Since the start: closed for not saying Hello within KernelConfig::helloTimeoutMs, or to make
+    // room when KernelConfig::maxWaitingForHello others waited already.
+    std::uint64_t closedLate = 0;
+    std::uint64_t closedForRoom = 0;
+    // Accepted and closed at once because the kernel had no file descriptor left for them.
+    std::uint64_t refusedNoDescriptor = 0;
 };
 
 }  // namespace unitkernel
