@@ -141,3 +141,12 @@ TEST_F(EarlyThreads, OneThatLeftBeforeItsCreateThreadIsNotBound)
     EXPECT_EQ(logOf("Garbage.exe"), (Rows{"stranger answered no", "create thread failed error 1460"}));
     EXPECT_EQ(kernel->send("unit", kernel->findWindow("R"), 1031, 0, 0), 31);
 }
+
+// A stranger has a second for its Hello; a connection from one of the unit's own programs is not
+// cut off when the host leaves it waiting longer than that.
+TEST_F(EarlyThreads, AProgramsThreadSlowToSayHelloIsNotCutOff)
+{
+    runGarbage("Garbage.exe", "slowhello");
+    EXPECT_EQ(logOf("Garbage.exe"), (Rows{"stranger answered no", "slow thread ok"}));
+    EXPECT_EQ(kernel->connectionStats().closedLate, 0u);
+}

@@ -211,7 +211,10 @@ void ConnectionTable::add(int fd)
     makeRoom();
     auto conn = std::make_unique<Connection>(fd);
     conn->waitSerial = m_nextWaitSerial++;
-    conn->helloDeadline = Clock::now() + std::chrono::milliseconds(m_limits.helloTimeoutMs);
+    const bool unitPeer = m_isUnitPeer && m_isUnitPeer(conn->peerPid());
+    const int timeoutMs = unitPeer ? std::max(m_limits.unitProcessHelloTimeoutMs, m_limits.helloTimeoutMs)
+                                   : m_limits.helloTimeoutMs;
+    conn->helloDeadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     m_strangers[conn->waitSerial] = conn.get();
     m_connections[fd] = std::move(conn);
     m_loop.watch(fd, EPOLLIN | EPOLLRDHUP, [this, fd](std::uint32_t events) { m_onEvent(fd, events); });

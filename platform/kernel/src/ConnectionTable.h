@@ -27,14 +27,18 @@ public:
     using Clock = std::chrono::steady_clock;
     struct Limits {
         int helloTimeoutMs = 1000;
+        int unitProcessHelloTimeoutMs = 30000;  // for a peer that is one of the unit's processes
         std::size_t maxWaitingForHello = 64;
     };
     // Called for every event of a connection; also once more, with EPOLLIN, for a stranger about
     // to be closed, so that a Hello already in its socket is still taken.
     using EventHandler = std::function<void(int fd, std::uint32_t events)>;
     using Reporter = std::function<void(const std::string&)>;
+    // True when the peer process (by host pid) is one of the unit's processes.
+    using PeerCheck = std::function<bool(int pid)>;
 
     ConnectionTable(EventLoop& loop, Limits limits, EventHandler onEvent, Reporter report);
+    void setUnitPeerCheck(PeerCheck check) { m_isUnitPeer = std::move(check); }
     ~ConnectionTable();
     ConnectionTable(const ConnectionTable&) = delete;
     ConnectionTable& operator=(const ConnectionTable&) = delete;
@@ -78,6 +82,7 @@ private:
     EventLoop& m_loop;
     Limits m_limits;
     EventHandler m_onEvent;
+    PeerCheck m_isUnitPeer;
     Reporter m_report;
     int m_listenFd = -1;
     int m_spareFd = -1;

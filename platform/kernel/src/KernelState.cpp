@@ -86,9 +86,12 @@ KernelState::KernelState(Kernel& facade, KernelConfig config)
     m_windowManager->registerHandlers();
     WindowQueries(*this).registerHandlers();
     m_connections = std::make_unique<ConnectionTable>(
-        m_loop, ConnectionTable::Limits{m_config.helloTimeoutMs, m_config.maxWaitingForHello},
+        m_loop,
+        ConnectionTable::Limits{m_config.helloTimeoutMs, m_config.unitProcessHelloTimeoutMs,
+                                m_config.maxWaitingForHello},
         [this](int fd, std::uint32_t events) { onConnectionEvent(fd, events); },
         [this](const std::string& text) { report(text); });
+    m_connections->setUnitPeerCheck([this](int pid) { return m_processManager->isUnitPeer(pid); });
     setUpRuntimeDir();
 }
 

@@ -136,6 +136,18 @@ bool ProcessManager::peerBelongsTo(const Connection& conn, const ProcessRecord& 
     return false;
 }
 
+bool ProcessManager::isUnitPeer(int pid) const
+{
+    for (int depth = 0; pid > 1 && depth < 8; ++depth) {
+        for (const auto& [id, p] : m_k.processes()) {
+            if (p->hostPid == pid)
+                return true;
+        }
+        pid = parentOf(pid);
+    }
+    return false;
+}
+
 ThreadRecord& ProcessManager::newThread(ProcessRecord& p, Connection& conn)
 {
     auto t = std::make_unique<ThreadRecord>();

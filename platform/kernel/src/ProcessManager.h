@@ -55,6 +55,8 @@ public:
     // it, so this runs at the top of the kernel's loop, never inside a handler. Handles other
     // processes hold to an ended process or thread keep its object (exit code, signalled state).
     void freeEnded();
+    // True when the host process `pid` is one of the unit's running processes or a child of one.
+    bool isUnitPeer(int pid) const;
 
 private:
     void beginEnd(ProcessRecord& p);

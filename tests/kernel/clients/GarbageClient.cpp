@@ -134,6 +134,29 @@ int earlyThreadThatLeaves(int fd)
     return readReply(fd, payload) ? 0 : 15;
 }
 
+// A thread of one of the unit's own programs that is slow to say its Hello (the host did not
+// schedule it for a moment): longer than a stranger may wait, well within the own programs' grace.
+int slowThreadHello(int fd)
+{
+    int slow = connectToUnit();
+    usleep(1500 * 1000);
+    protocol::HelloRequest hello;
+    hello.token = std::getenv("UNIT_TOKEN");
+    hello.threadSerial = 6;
+    sendAll(slow, protocol::encodeFrame(hello));
+    protocol::CreateThreadRequest create;
+    create.serial = 6;
+    sendAll(fd, protocol::encodeFrame(create));
+    std::vector<std::uint8_t> payload;
+    protocol::CreateThreadReply reply;
+    if (!readReply(fd, payload) || !protocol::decodePayload(payload, reply))
+        return 14;
+    protocol::DebugOutputRequest note;
+    note.text = "slow thread " + std::string(reply.ok ? "ok" : "failed");
+    sendAll(fd, protocol::encodeFrame(note));
+    return readReply(fd, payload) ? 0 : 15;
+}
+
 }  // namespace
 
 int main()
@@ -161,6 +184,8 @@ int main()
         return 13;
     if (reply.commandLine == "earlythread")
         return earlyThreadThatLeaves(fd);
+    if (reply.commandLine == "slowhello")
+        return slowThreadHello(fd);
     sendAll(fd, malformed(reply.commandLine));
     // The kernel kills us; if it answered instead, say so.
     if (readReply(fd, payload))

@@ -67,6 +67,10 @@ struct KernelConfig {
     // once); one that has not is closed. On either clock, since the wait is wall time and moves
     // no unit time.
     int helloTimeoutMs = 1000;
+    // The same for a connection from a process the kernel started (or a child of one): on a host
+    // so busy that a program is not scheduled for a moment between its connect and its Hello, the
+    // unit's own program is not cut off. Strangers from elsewhere keep the short limit.
+    int unitProcessHelloTimeoutMs = 30000;
     // At most this many connections wait for their Hello: a new one beyond closes the oldest.
     std::size_t maxWaitingForHello = 64;
 
