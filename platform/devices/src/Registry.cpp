@@ -15,9 +15,14 @@ struct FoldedLess {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const
     {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return static_cast<unsigned char>(FoldAscii(x)) < static_cast<unsigned char>(FoldAscii(y));
-        });
+        const std::size_t common = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < common; ++i) {
+            const auto x = static_cast<unsigned char>(FoldAscii(a[i]));
+            const auto y = static_cast<unsigned char>(FoldAscii(b[i]));
+            if (x != y)
+                return x < y;
+        }
+        return a.size() < b.size();
     }
 };
 
@@ -307,6 +312,28 @@ std::vector<const RegistryValue*> Registry::Values(KeyId key) const
         values.reserve(node->values.size());
         for (const auto& [order, value] : node->values)
             values.push_back(&value);
+    }
+    return values;
+}
+
+std::vector<Registry::KeyId> Registry::SubKeysByName(KeyId key) const
+{
+    std::vector<KeyId> ids;
+    if (const Node* node = Find(key)) {
+        ids.reserve(node->childByName.size());
+        for (const auto& [name, child] : node->childByName)
+            ids.push_back(child->id);
+    }
+    return ids;
+}
+
+std::vector<const RegistryValue*> Registry::ValuesByName(KeyId key) const
+{
+    std::vector<const RegistryValue*> values;
+    if (const Node* node = Find(key)) {
+        values.reserve(node->valueByName.size());
+        for (const auto& [name, order] : node->valueByName)
+            values.push_back(&node->values.at(order));
     }
     return values;
 }

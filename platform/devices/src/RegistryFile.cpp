@@ -66,9 +66,7 @@ std::string DataText(const RegistryValue& value)
 
 void WriteValues(const Registry& registry, Registry::KeyId key, const std::string& path, bool isRoot, std::string& out)
 {
-    std::vector<const RegistryValue*> values = registry.Values(key);
-    std::sort(values.begin(), values.end(),
-              [](const RegistryValue* a, const RegistryValue* b) { return LessNoCase(a->name, b->name); });
+    const std::vector<const RegistryValue*> values = registry.ValuesByName(key);
     if (isRoot && values.empty())
         return;
     out += "[" + path + "]\n";
@@ -91,14 +89,10 @@ void WriteTree(const Registry& registry, RegistryRoot root, std::string& out)
         Pending next = std::move(pending.back());
         pending.pop_back();
         WriteValues(registry, next.key, next.path, next.key == Registry::RootKey(root), out);
-        std::vector<std::pair<std::string, Registry::KeyId>> children;
-        for (Registry::KeyId child : registry.SubKeys(next.key))
-            children.emplace_back(registry.KeyName(child), child);
-        std::sort(children.begin(), children.end(),
-                  [](const auto& a, const auto& b) { return LessNoCase(a.first, b.first); });
         // Pushed last to first, so that the first name is written next.
+        const std::vector<Registry::KeyId> children = registry.SubKeysByName(next.key);
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            pending.push_back(Pending{it->second, next.path + "\\" + it->first});
+            pending.push_back(Pending{*it, next.path + "\\" + registry.KeyName(*it)});
     }
 }
 

@@ -71,6 +71,9 @@ public:
     const RegistryValue* FindValue(KeyId key, std::string_view name) const;
     std::vector<KeyId> SubKeys(KeyId key) const;              // in order of creation
     std::vector<const RegistryValue*> Values(KeyId key) const;  // in order of creation
+    // In the order of their names without regard to case (LessNoCase), as registry.reg lists them.
+    std::vector<KeyId> SubKeysByName(KeyId key) const;
+    std::vector<const RegistryValue*> ValuesByName(KeyId key) const;
     std::string KeyName(KeyId key) const;                     // "OS"; "HKEY_LOCAL_MACHINE" for a root
     std::string KeyPath(KeyId key) const;                     // "HKEY_LOCAL_MACHINE\Platform\OS"
     std::size_t KeyDepth(KeyId key) const;                    // 0 for a root
