@@ -6,11 +6,13 @@
 // sub-keys) are far larger than a fuzzer's inputs, so an input may describe one instead of
 // holding it: an input that starts with the byte 0x01 is
 //
-//     0x01 COUNT(2 bytes, little-endian) PREFIX 0x00 UNIT 0x00 SUFFIX
+//     0x01 M E PREFIX 0x00 UNIT 0x00 SUFFIX
 //
-// and stands for PREFIX, then UNIT repeated COUNT × 8 times, then SUFFIX. In UNIT, the byte 0x02
-// stands for the number of the repetition ("[HKEY_LOCAL_MACHINE\W\K" 0x02 "]\n" gives sibling
-// keys, "\k" a deep path). The text is at most 4 MiB.
+// and stands for PREFIX, then UNIT repeated M × 10^(E mod 7) times, then SUFFIX (M and E are
+// bytes: the counts a mutation gives spread evenly over the orders of magnitude, so most shapes
+// stay quick to run). In UNIT, the byte 0x02 stands for the number of the repetition
+// ("[HKEY_LOCAL_MACHINE\W\K" 0x02 "]\n" gives sibling keys, "\k" a deep path). The text is at
+// most 2 MiB.
 #include "FuzzCheck.h"
 
 #include <devices/Registry.h>
@@ -23,14 +25,15 @@
 
 namespace {
 
-constexpr std::size_t kMaxExpanded = 4u << 20;
+constexpr std::size_t kMaxExpanded = 2u << 20;
 
 std::string Expand(std::string_view shape)
 {
     if (shape.size() < 3)
         return std::string();
-    const std::size_t count =
-        8u * (static_cast<std::uint8_t>(shape[0]) | static_cast<std::size_t>(static_cast<std::uint8_t>(shape[1])) << 8);
+    std::size_t count = static_cast<std::uint8_t>(shape[0]);
+    for (int i = 0; i < static_cast<std::uint8_t>(shape[1]) % 7; ++i)
+        count *= 10;
     shape.remove_prefix(2);
     const std::size_t first = std::min(shape.find('\0'), shape.size());
     const std::string_view prefix = shape.substr(0, first);

@@ -7,39 +7,20 @@
 #include <map>
 
 namespace unit {
-namespace {
 
-// Orders names by their folded bytes alone, so that two names that differ only in case are one
-// entry of an index.
-struct FoldedLess {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const
-    {
-        const std::size_t common = std::min(a.size(), b.size());
-        for (std::size_t i = 0; i < common; ++i) {
-            const auto x = static_cast<unsigned char>(FoldAscii(a[i]));
-            const auto y = static_cast<unsigned char>(FoldAscii(b[i]));
-            if (x != y)
-                return x < y;
-        }
-        return a.size() < b.size();
-    }
-};
-
-}  // namespace
-
-// A key. Its sub-keys and values are kept twice: by name, for lookups in O(log n), and by a
-// creation number, for enumeration in order of creation and removal in O(log n).
+// A key. Its sub-keys and values are kept twice: by their folded names (FoldCase), for lookups
+// in O(log n), and by a creation number, for enumeration in order of creation and removal in
+// O(log n). Folded names compare as plain bytes, in the order LessNoCase gives the names.
 struct Registry::Node {
     KeyId id = kNoKey;
     std::string name;
     Node* parent = nullptr;
     std::size_t depth = 0;
     std::uint64_t order = 0;  // its creation number among its parent's sub-keys
-    std::map<std::string, Node*, FoldedLess> childByName;
+    std::map<std::string, Node*> childByName;
     std::map<std::uint64_t, Node*> children;
     std::uint64_t nextChild = 0;
-    std::map<std::string, std::uint64_t, FoldedLess> valueByName;
+    std::map<std::string, std::uint64_t> valueByName;
     std::map<std::uint64_t, RegistryValue> values;
     std::uint64_t nextValue = 0;
 };
@@ -131,7 +112,7 @@ Registry::Node* Registry::Find(KeyId key) const
 
 Registry::Node* Registry::Child(const Node* node, std::string_view name)
 {
-    const auto it = node->childByName.find(name);
+    const auto it = node->childByName.find(FoldCase(name));
     return it == node->childByName.end() ? nullptr : it->second;
 }
 
@@ -144,7 +125,7 @@ Registry::Node* Registry::AddChild(Node* parent, std::string_view name)
     child->parent = parent;
     child->depth = parent->depth + 1;
     child->order = parent->nextChild++;
-    parent->childByName.emplace(child->name, child);
+    parent->childByName.emplace(FoldCase(name), child);
     parent->children.emplace(child->order, child);
     nodes_.emplace(child->id, std::move(fresh));
     return child;
@@ -212,7 +193,7 @@ void Registry::Remove(Node* node)
         nodes_.erase(next->id);
     }
     if (Node* parent = node->parent) {
-        parent->childByName.erase(node->name);
+        parent->childByName.erase(FoldCase(node->name));
         parent->children.erase(node->order);
         nodes_.erase(node->id);
     }
@@ -245,10 +226,10 @@ LONG Registry::SetValue(KeyId key, std::string_view name, DWORD type, const BYTE
         // A string ends at its first zero; the terminator itself is not stored.
         bytes.erase(std::find(bytes.begin(), bytes.end(), BYTE{0}), bytes.end());
     }
-    const auto existing = node->valueByName.find(name);
+    const auto existing = node->valueByName.find(FoldCase(name));
     if (existing == node->valueByName.end()) {
         const std::uint64_t order = node->nextValue++;
-        node->valueByName.emplace(std::string(name), order);
+        node->valueByName.emplace(FoldCase(name), order);
         node->values.emplace(order, RegistryValue{std::string(name), type, std::move(bytes)});
     } else {
         RegistryValue& value = node->values.at(existing->second);
@@ -274,7 +255,7 @@ LONG Registry::DeleteValue(KeyId key, std::string_view name)
     Node* node = Find(key);
     if (!node)
         return ERROR_INVALID_HANDLE;
-    const auto existing = node->valueByName.find(name);
+    const auto existing = node->valueByName.find(FoldCase(name));
     if (existing == node->valueByName.end())
         return ERROR_FILE_NOT_FOUND;
     node->values.erase(existing->second);
@@ -290,7 +271,7 @@ const RegistryValue* Registry::FindValue(KeyId key, std::string_view name) const
     Node* node = Find(key);
     if (!node)
         return nullptr;
-    const auto existing = node->valueByName.find(name);
+    const auto existing = node->valueByName.find(FoldCase(name));
     return existing == node->valueByName.end() ? nullptr : &node->values.at(existing->second);
 }
 
