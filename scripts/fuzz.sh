@@ -49,8 +49,9 @@ target_options() {
         bmp) echo "-max_len=16384" ;;
         scenario) echo "-max_len=4096 -dict=$repo/tests/fuzz/dict/scenario.dict" ;;
         # A shape of 100,000 keys takes about 3 s in the fuzzing build (coverage hooks on every
-        # name comparison); the registry itself loads it in well under a second.
-        registry) echo "-max_len=65536 -timeout=10 -dict=$repo/tests/fuzz/dict/registry.dict" ;;
+        # name comparison); the registry itself loads it in well under a second. Slow inputs are
+        # picked less often, so that the small ones still get most of the run.
+        registry) echo "-max_len=65536 -timeout=10 -entropic_scale_per_exec_time=1 -dict=$repo/tests/fuzz/dict/registry.dict" ;;
         manifest) echo "-dict=$repo/tests/fuzz/dict/manifest.dict" ;;
         *) echo "" ;;
     esac
