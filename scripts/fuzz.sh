@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (build-fuzz, clang, -DUNIT_FUZZ=ON) and runs every one of them
 # for N seconds, at most JOBS at once, each from its seed corpus in tests/fuzz/corpus/<target>/.
 # Prints, per target: runs executed, corpus size, crashes. Exits non-zero when any target found
-# a crash, a sanitizer report, a leak, an input slower than 1 s or ran out of memory.
+# a crash, a sanitizer report, a leak, an input slower than 1 s (10 s for the registry, whose
+# inputs may stand for a registry.reg of 2 MiB, see RegistryFuzzer.cpp) or ran out of memory.
 #
 #   scripts/fuzz.sh [--seconds N] [--jobs J] [--no-build] [target ...]
 #
@@ -47,7 +48,10 @@ target_options() {
         album) echo "-max_len=8192" ;;
         bmp) echo "-max_len=16384" ;;
         scenario) echo "-max_len=4096 -dict=$repo/tests/fuzz/dict/scenario.dict" ;;
-        registry) echo "-dict=$repo/tests/fuzz/dict/registry.dict" ;;
+        # A shape of 100,000 keys takes about 3 s in the fuzzing build (coverage hooks on every
+        # name comparison); the registry itself loads it in well under a second. Slow inputs are
+        # picked less often, so that the small ones still get most of the run.
+        registry) echo "-max_len=65536 -timeout=10 -entropic_scale_per_exec_time=1 -dict=$repo/tests/fuzz/dict/registry.dict" ;;
         manifest) echo "-dict=$repo/tests/fuzz/dict/manifest.dict" ;;
         *) echo "" ;;
     esac

@@ -49,7 +49,7 @@ TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheFirstSpelling)
     }
     SetString(os, "MODELNAME", "ZA1100");
     ASSERT_EQ(registry_.Values(os).size(), 1u);
-    EXPECT_EQ(registry_.Values(os)[0].name, "ModelName");
+    EXPECT_EQ(registry_.Values(os)[0]->name, "ModelName");
     EXPECT_EQ(registry_.FindValue(os, "modelname")->Text(), "ZA1100");
     EXPECT_EQ(registry_.KeyPath(os), "HKEY_LOCAL_MACHINE\\Platform\\OS");
 }

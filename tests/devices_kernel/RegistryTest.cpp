@@ -70,6 +70,41 @@ TEST_F(RegistryTest, DamagedLineIsReportedWithItsNumberAndTheRestLoads)
     EXPECT_EQ(read[2], "Index rc 0 type 4 size 4 data 7");
 }
 
+// A section deeper than a key may lie is named by its line and skipped; the rest loads.
+TEST_F(RegistryTest, TooDeepASectionIsReportedWithItsLineAndTheRestLoads)
+{
+    std::string deep = "[HKEY_LOCAL_MACHINE";
+    for (int i = 0; i < 300000; ++i)
+        deep += "\\d";
+    writeRegistry("REGEDIT4\n\n" + deep + "]\n\"Lost\"=dword:1\n[HKEY_LOCAL_MACHINE\\Platform\\OS]\n"
+                  "\"ModelName\"=\"WE900QL\"\n\"Index\"=dword:00000007\n");
+    addProgram("\\ResidentFlash\\Reader.exe");
+    powerUp();
+    EXPECT_TRUE(logged("registry.reg line 3: the key is 300000 levels deep, more than the 512 a key may have"));
+    EXPECT_TRUE(logged("registry.reg line 4: a value outside a valid [key]"));
+    start("\\ResidentFlash\\Reader.exe", "regread");
+    const Rows read = logOf("Reader.exe");
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(read[1], "ModelName rc 0 type 1 size 8 data WE900QL");
+}
+
+// RegCreateKeyEx deeper than 512 levels fails (ERROR_INVALID_PARAMETER) and creates nothing,
+// whether the path comes in one call or a key deep down is the start of the next one.
+TEST_F(RegistryTest, KeysLieAtMost512LevelsDeep)
+{
+    addProgram("\\ResidentFlash\\Deep.exe");
+    powerUp();
+    start("\\ResidentFlash\\Deep.exe", "regdepth");
+    EXPECT_EQ(logOf("Deep.exe"), (Rows{"500 levels 0", "12 more 0", "one more 87", "13 more 87", "value at 512 0"}));
+    const std::string saved = registryText();
+    EXPECT_NE(saved.find("\\D\\a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l]\n\"Deepest\"=dword:00000001\n"), std::string::npos);
+    EXPECT_EQ(saved.find("\\l\\m"), std::string::npos);
+    shutDown();
+    log.clear();
+    powerUp();
+    EXPECT_FALSE(logged("registry.reg line")) << "what was saved loads again without a problem";
+}
+
 TEST_F(RegistryTest, HandlesOfDeletedClosedOrInventedKeysFail)
 {
     addProgram("\\ResidentFlash\\Handles.exe");

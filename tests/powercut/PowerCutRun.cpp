@@ -5,6 +5,7 @@
 #include "WardkeepLink.h"
 
 #include "common/WindowNames.h"
+#include "devices/LeftoverFiles.h"
 #include "layout/UnitInit.h"
 #include "layout/UnitRoot.h"
 #include "runner/UnitSession.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -37,6 +39,23 @@ constexpr std::uint32_t aimMs = saveDelayMs - 20;
 constexpr std::uint32_t saveSpanMs = 260;
 constexpr std::uint32_t changeLimitMs = 2000;
 constexpr const char* loadFailureLine = "---------------------ERROR----------------";
+
+// A user's files whose names look like a copy's temporary file but are none: every boot keeps them.
+constexpr const char* lookAlikes[] = {"DataStorage/SConfig.cfg.part-1-1", "DataStorage/.notes.part-x-1",
+                                      "DataStorage/.notes.tmp-1.txt"};
+
+// The temporary files of interrupted copies and saves in the device tree and on the cards.
+int leftoversIn(const fs::path& root)
+{
+    int count = 0;
+    for (const char* folder : {"device", "cards"}) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+            count += unit::LeftoverFiles::LeftoverPid(it->path().filename().string()) != 0 ? 1 : 0;
+        }
+    }
+    return count;
+}
 
 SettingsState defaultState()
 {
@@ -63,6 +82,9 @@ bool PowerCutRun::layOut(std::string& error)
     if (!report.ok) {
         error = "cannot lay out a unit in " + root_.string() + ": " + report.error;
         return false;
+    }
+    for (const char* name : lookAlikes) {
+        std::ofstream(root_ / "device" / name) << "the user's own file";
     }
     return true;
 }
@@ -99,10 +121,12 @@ bool PowerCutRun::cycle(int number, bool cutAtEnd)
     Boot boot{files.main(), files.backup(), files.newestTemporary()};
     sim::SessionOptions sessionOptions;
     sessionOptions.keepLines = 20000;
+    const int leftBefore = leftoversIn(root_);
     sim::UnitSession session(root, sessionOptions);
     if (!bootUnit(session)) {
         return false;
     }
+    checkLeftovers(leftBefore, number - 1);
     CutHistory history;
     history.states.emplace_back();
     checkLoaded(session, boot, history.states.front(), number - 1);
@@ -340,6 +364,21 @@ void PowerCutRun::judge(const CutHistory& history, const Boot& boot, int number)
     }
 }
 
+// What the last cut left half written is gone once the unit has booted; look-alikes stay.
+void PowerCutRun::checkLeftovers(int leftBefore, int number)
+{
+    tally_.leftoversRemoved += leftBefore;
+    tally_.cutsWithLeftovers += leftBefore > 0 ? 1 : 0;
+    if (const int left = leftoversIn(root_); left > 0) {
+        fail(number, std::to_string(left) + " temporary files of interrupted writes survived the boot");
+    }
+    for (const char* name : lookAlikes) {
+        if (!fs::exists(root_ / "device" / name)) {
+            fail(number, std::string("the boot removed the user's file ") + name);
+        }
+    }
+}
+
 void PowerCutRun::fail(int number, const std::string& why)
 {
     out_ << "FAILED cut " << number << ": " << why << "\n";
@@ -358,6 +397,11 @@ void PowerCutRun::report(Clock::duration wall) const
                   "one save behind), %d failures, %d saved changes lost\n",
                   tally_.cuts, options_.seed, tally_.aimedAtSave, tally_.insideSave, tally_.temporaryLeft,
                   tally_.backupBehind, tally_.failures, tally_.savedChangesLost);
+    out_ << line;
+    std::snprintf(line, sizeof line,
+                  "%d cuts left %d temporary files of interrupted copies or saves, all removed by the next boot "
+                  "(the user's look-alike files kept)\n",
+                  tally_.cutsWithLeftovers, tally_.leftoversRemoved);
     out_ << line;
     std::snprintf(line, sizeof line, "%d settings changes, %d boots, %.1f s wall, save window %.1f ms wall\n",
                   tally_.changes, tally_.boots, seconds, static_cast<double>(saveWallEstimate().count()) / 1000.0);

@@ -47,6 +47,8 @@ struct PowerCutTally {
     int savedChangesLost = 0;
     int changes = 0;
     int boots = 0;
+    int cutsWithLeftovers = 0;  // cuts after which a ".NAME.part-PID-N" or ".NAME.tmp-PID" lay there
+    int leftoversRemoved = 0;   // such files the next boot removed
 };
 
 class PowerCutRun {
@@ -80,6 +82,7 @@ private:
                     std::optional<SettingsState>& seen);
     void cut(sim::UnitSession& session, CutHistory& history, int number);
     void judge(const CutHistory& history, const Boot& boot, int number);
+    void checkLeftovers(int leftBefore, int number);
     void fail(int number, const std::string& why);
     void report(std::chrono::steady_clock::duration wall) const;
 

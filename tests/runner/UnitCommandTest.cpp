@@ -1,6 +1,8 @@
 // The `unit` command as a user runs it, on a unit laid out by `unit init`: `unit script` exit
 // codes and reports, traces that repeat byte for byte, the scenario's own copy of the root, and
 // `unit run` with `unit ctl` on the real clock.
+#include "UnitProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,30 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
-std::string quote(const std::string& arg)
-{
-    std::string out = "'";
-    for (const char c : arg) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
+using unittest::Outcome;
+using unittest::freePort;
+using unittest::readFile;
+using unittest::writeFile;
 
 class UnitCommandTest : public ::testing::Test {
 protected:
@@ -63,23 +45,7 @@ protected:
     static void TearDownTestSuite() { fs::remove_all(base_); }
 
     // Runs `unit ARGS...` and waits for it.
-    static Outcome unit(const std::vector<std::string>& args)
-    {
-        static int count = 0;
-        const fs::path out = base_ / ("out" + std::to_string(++count));
-        const fs::path err = base_ / ("err" + std::to_string(count));
-        std::string command = quote(UNIT_COMMAND);
-        for (const std::string& arg : args) {
-            command += " " + quote(arg);
-        }
-        command += " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
-        const int status = std::system(command.c_str());
-        Outcome outcome;
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = readFile(out);
-        outcome.err = readFile(err);
-        return outcome;
-    }
+    static Outcome unit(const std::vector<std::string>& args) { return unittest::runUnit(base_, args); }
 
     fs::path scenario(const std::string& name, const std::string& text) const
     {
@@ -238,20 +204,6 @@ TEST_F(UnitCommandTest, CtlWithoutARunningUnitSaysSo)
     const Outcome ctl = unit({"ctl", root_.string(), "expect", "window", "\"HX_HOMEDECK\""});
     EXPECT_EQ(ctl.status, 2) << ctl.out << ctl.err;
     EXPECT_NE(ctl.err.find("no unit is serving its console"), std::string::npos) << ctl.err;
-}
-
-// A free TCP port on the loopback (the console takes it a moment later).
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 TEST_F(UnitCommandTest, RunServesCtlRefusesASecondRunAndEndsCleanlyOnSigterm)

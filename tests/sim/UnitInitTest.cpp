@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace fs = std::filesystem;
@@ -241,6 +244,34 @@ TEST_F(UnitInitTest, RunningAgainKeepsDataAndRegistryAndRefreshesPrograms)
     EXPECT_TRUE(fs::exists(root_ / "device" / "ResidentFlash" / "System" / "NanumGothic.ttf"));
     EXPECT_TRUE(fs::is_directory(root_ / "device" / "TEMP"));
     EXPECT_EQ(skinRuns_, 2);
+}
+
+// Laying a unit out again is its repair: what cuts left half written goes, the user's files stay.
+TEST_F(UnitInitTest, RunningAgainRemovesTheTemporaryFilesOfInterruptedWrites)
+{
+    ASSERT_TRUE(init().ok);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    const std::string pid = std::to_string(child);
+    const fs::path copy = root_ / "device" / "DataStorage" / (".SConfig.cfg.part-" + pid + "-1");
+    const fs::path onCard = root_ / "cards" / "sd" / "TRIP" / (".trip.cfg.part-" + pid + "-4");
+    const fs::path save = root_ / (".registry.reg.tmp-" + pid);
+    const fs::path userFile = root_ / "device" / "DataStorage" / ("SConfig.cfg.part-" + pid + "-1");
+    for (const fs::path& file : {copy, onCard, save, userFile}) {
+        writeFile(file, "half written");
+    }
+    const InitReport again = init();
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(onCard));
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_TRUE(fs::exists(userFile));
+    EXPECT_TRUE(std::any_of(again.notes.begin(), again.notes.end(), [](const std::string& note) {
+        return note.rfind("removed 3 temporary files left by an interrupted write: ", 0) == 0;
+    })) << ::testing::PrintToString(again.notes);
 }
 
 TEST_F(UnitInitTest, ModelOption)

@@ -1,5 +1,7 @@
 #include "devices/AtomicFile.h"
 
+#include "devices/LeftoverFiles.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,8 +44,8 @@ void SyncFolder(const std::filesystem::path& folder)
 bool AtomicFile::Write(const std::filesystem::path& target, std::string_view contents, std::string* error)
 {
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    const std::filesystem::path temporary =
-        folder / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()));
+    // A name the next boot recognises, should a cut leave the file behind (LeftoverFiles).
+    const std::filesystem::path temporary = LeftoverFiles::ReplaceTemporary(folder / target.filename(), ::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return Fail(error, "cannot create " + temporary.string());

@@ -4,15 +4,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace unit {
 
+// A key. Its sub-keys and values are kept twice: by their folded names (FoldCase), for lookups
+// in O(log n), and by a creation number, for enumeration in order of creation and removal in
+// O(log n). Folded names compare as plain bytes, in the order LessNoCase gives the names.
 struct Registry::Node {
     KeyId id = kNoKey;
     std::string name;
     Node* parent = nullptr;
-    std::vector<std::unique_ptr<Node>> children;
-    std::vector<RegistryValue> values;
+    std::size_t depth = 0;
+    std::uint64_t order = 0;  // its creation number among its parent's sub-keys
+    std::map<std::string, Node*> childByName;
+    std::map<std::uint64_t, Node*> children;
+    std::uint64_t nextChild = 0;
+    std::map<std::string, std::uint64_t> valueByName;
+    std::map<std::uint64_t, RegistryValue> values;
+    std::uint64_t nextValue = 0;
 };
 
 namespace {
@@ -41,14 +51,6 @@ bool SplitKeyPath(std::string_view path, std::vector<std::string_view>& names)
     return true;
 }
 
-std::vector<RegistryValue>::iterator FindValueIn(std::vector<RegistryValue>& values, std::string_view name)
-{
-    return std::find_if(values.begin(), values.end(),
-                        [&](const RegistryValue& value) { return EqualsNoCase(value.name, name); });
-}
-
-const std::vector<RegistryValue> kNoValues;
-
 }  // namespace
 
 Registry::Registry()
@@ -57,8 +59,7 @@ Registry::Registry()
         auto node = std::make_unique<Node>();
         node->id = RootKey(root);
         node->name = RootName(root);
-        nodes_[node->id] = node.get();
-        roots_[static_cast<int>(root)] = std::move(node);
+        nodes_[node->id] = std::move(node);
     }
 }
 
@@ -91,19 +92,43 @@ std::optional<RegistryRoot> Registry::RootForHandle(HKEY key)
     return std::nullopt;
 }
 
+std::size_t Registry::PathDepth(std::string_view subKey)
+{
+    std::size_t depth = 0;
+    bool inName = false;
+    for (char c : subKey) {
+        if (c != '\\' && !inName)
+            ++depth;
+        inName = c != '\\';
+    }
+    return depth;
+}
+
 Registry::Node* Registry::Find(KeyId key) const
 {
     const auto it = nodes_.find(key);
-    return it == nodes_.end() ? nullptr : it->second;
+    return it == nodes_.end() ? nullptr : it->second.get();
 }
 
 Registry::Node* Registry::Child(const Node* node, std::string_view name)
 {
-    for (const auto& child : node->children) {
-        if (EqualsNoCase(child->name, name))
-            return child.get();
-    }
-    return nullptr;
+    const auto it = node->childByName.find(FoldCase(name));
+    return it == node->childByName.end() ? nullptr : it->second;
+}
+
+Registry::Node* Registry::AddChild(Node* parent, std::string_view name)
+{
+    auto fresh = std::make_unique<Node>();
+    Node* child = fresh.get();
+    child->id = nextId_++;
+    child->name = std::string(name);
+    child->parent = parent;
+    child->depth = parent->depth + 1;
+    child->order = parent->nextChild++;
+    parent->childByName.emplace(FoldCase(name), child);
+    parent->children.emplace(child->order, child);
+    nodes_.emplace(child->id, std::move(fresh));
+    return child;
 }
 
 LONG Registry::OpenKey(KeyId parent, std::string_view subKey, KeyId* result) const
@@ -128,20 +153,17 @@ LONG Registry::CreateKey(KeyId parent, std::string_view subKey, KeyId* result, b
     Node* node = Find(parent);
     if (!node)
         return ERROR_INVALID_HANDLE;
+    // Checked before the path is split, so that a hostile path costs one pass over its bytes.
+    if (!result || node->depth + PathDepth(subKey) > kMaxKeyDepth)
+        return ERROR_INVALID_PARAMETER;
     std::vector<std::string_view> names;
-    if (!result || !SplitKeyPath(subKey, names))
+    if (!SplitKeyPath(subKey, names))
         return ERROR_INVALID_PARAMETER;
     bool isNew = false;
     for (std::string_view name : names) {
         Node* child = Child(node, name);
         if (!child) {
-            auto fresh = std::make_unique<Node>();
-            fresh->id = nextId_++;
-            fresh->name = std::string(name);
-            fresh->parent = node;
-            child = fresh.get();
-            nodes_[child->id] = child;
-            node->children.push_back(std::move(fresh));
+            child = AddChild(node, name);
             isNew = true;
         }
         node = child;
@@ -154,11 +176,27 @@ LONG Registry::CreateKey(KeyId parent, std::string_view subKey, KeyId* result, b
     return ERROR_SUCCESS;
 }
 
-void Registry::Forget(Node* node)
+// Walks the sub-tree with a stack of its own (a key may have hundreds of levels below it), then
+// unlinks the key from its parent.
+void Registry::Remove(Node* node)
 {
-    for (const auto& child : node->children)
-        Forget(child.get());
-    nodes_.erase(node->id);
+    std::vector<Node*> pending;
+    for (const auto& [order, child] : node->children)
+        pending.push_back(child);
+    node->children.clear();
+    node->childByName.clear();
+    while (!pending.empty()) {
+        Node* next = pending.back();
+        pending.pop_back();
+        for (const auto& [order, child] : next->children)
+            pending.push_back(child);
+        nodes_.erase(next->id);
+    }
+    if (Node* parent = node->parent) {
+        parent->childByName.erase(FoldCase(node->name));
+        parent->children.erase(node->order);
+        nodes_.erase(node->id);
+    }
 }
 
 LONG Registry::DeleteKey(KeyId parent, std::string_view subKey)
@@ -170,10 +208,7 @@ LONG Registry::DeleteKey(KeyId parent, std::string_view subKey)
     const LONG error = OpenKey(parent, subKey, &target);
     if (error != ERROR_SUCCESS)
         return error;
-    Node* node = Find(target);
-    Forget(node);
-    auto& siblings = node->parent->children;
-    siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == node; }));
+    Remove(Find(target));
     ++revision_;
     return ERROR_SUCCESS;
 }
@@ -186,18 +221,20 @@ LONG Registry::SetValue(KeyId key, std::string_view name, DWORD type, const BYTE
     if (name.size() > kMaxValueName || HasControlCharacter(name) || size > kMaxValueData || (!data && size > 0) ||
         (type == REG_DWORD && size != 4))
         return ERROR_INVALID_PARAMETER;
-    RegistryValue value{std::string(name), type, std::vector<BYTE>(data, data + size)};
+    std::vector<BYTE> bytes(data, data + size);
     if (RegistryValue::IsString(type)) {
         // A string ends at its first zero; the terminator itself is not stored.
-        const auto zero = std::find(value.data.begin(), value.data.end(), BYTE{0});
-        value.data.erase(zero, value.data.end());
+        bytes.erase(std::find(bytes.begin(), bytes.end(), BYTE{0}), bytes.end());
     }
-    auto existing = FindValueIn(node->values, name);
-    if (existing == node->values.end()) {
-        node->values.push_back(std::move(value));
+    const auto existing = node->valueByName.find(FoldCase(name));
+    if (existing == node->valueByName.end()) {
+        const std::uint64_t order = node->nextValue++;
+        node->valueByName.emplace(FoldCase(name), order);
+        node->values.emplace(order, RegistryValue{std::string(name), type, std::move(bytes)});
     } else {
-        existing->type = value.type;
-        existing->data = std::move(value.data);
+        RegistryValue& value = node->values.at(existing->second);
+        value.type = type;
+        value.data = std::move(bytes);
     }
     ++revision_;
     return ERROR_SUCCESS;
@@ -218,10 +255,11 @@ LONG Registry::DeleteValue(KeyId key, std::string_view name)
     Node* node = Find(key);
     if (!node)
         return ERROR_INVALID_HANDLE;
-    auto existing = FindValueIn(node->values, name);
-    if (existing == node->values.end())
+    const auto existing = node->valueByName.find(FoldCase(name));
+    if (existing == node->valueByName.end())
         return ERROR_FILE_NOT_FOUND;
-    node->values.erase(existing);
+    node->values.erase(existing->second);
+    node->valueByName.erase(existing);
     ++revision_;
     return ERROR_SUCCESS;
 }
@@ -233,24 +271,52 @@ const RegistryValue* Registry::FindValue(KeyId key, std::string_view name) const
     Node* node = Find(key);
     if (!node)
         return nullptr;
-    auto existing = FindValueIn(node->values, name);
-    return existing == node->values.end() ? nullptr : &*existing;
+    const auto existing = node->valueByName.find(FoldCase(name));
+    return existing == node->valueByName.end() ? nullptr : &node->values.at(existing->second);
 }
 
 std::vector<Registry::KeyId> Registry::SubKeys(KeyId key) const
 {
     std::vector<KeyId> ids;
     if (const Node* node = Find(key)) {
-        for (const auto& child : node->children)
+        ids.reserve(node->children.size());
+        for (const auto& [order, child] : node->children)
             ids.push_back(child->id);
     }
     return ids;
 }
 
-const std::vector<RegistryValue>& Registry::Values(KeyId key) const
+std::vector<const RegistryValue*> Registry::Values(KeyId key) const
 {
-    const Node* node = Find(key);
-    return node ? node->values : kNoValues;
+    std::vector<const RegistryValue*> values;
+    if (const Node* node = Find(key)) {
+        values.reserve(node->values.size());
+        for (const auto& [order, value] : node->values)
+            values.push_back(&value);
+    }
+    return values;
+}
+
+std::vector<Registry::KeyId> Registry::SubKeysByName(KeyId key) const
+{
+    std::vector<KeyId> ids;
+    if (const Node* node = Find(key)) {
+        ids.reserve(node->childByName.size());
+        for (const auto& [name, child] : node->childByName)
+            ids.push_back(child->id);
+    }
+    return ids;
+}
+
+std::vector<const RegistryValue*> Registry::ValuesByName(KeyId key) const
+{
+    std::vector<const RegistryValue*> values;
+    if (const Node* node = Find(key)) {
+        values.reserve(node->valueByName.size());
+        for (const auto& [name, order] : node->valueByName)
+            values.push_back(&node->values.at(order));
+    }
+    return values;
 }
 
 std::string Registry::KeyName(KeyId key) const
@@ -261,19 +327,31 @@ std::string Registry::KeyName(KeyId key) const
 
 std::string Registry::KeyPath(KeyId key) const
 {
-    std::string path;
+    std::vector<const Node*> chain;
     for (const Node* node = Find(key); node; node = node->parent)
-        path = node->parent ? "\\" + node->name + path : node->name + path;
+        chain.push_back(node);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty())
+            path += '\\';
+        path += (*it)->name;
+    }
     return path;
+}
+
+std::size_t Registry::KeyDepth(KeyId key) const
+{
+    const Node* node = Find(key);
+    return node ? node->depth : 0;
 }
 
 void Registry::Clear()
 {
-    for (auto& root : roots_) {
-        for (const auto& child : root->children)
-            Forget(child.get());
-        root->children.clear();
-        root->values.clear();
+    for (RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser}) {
+        Node* node = Find(RootKey(root));
+        Remove(node);
+        node->values.clear();
+        node->valueByName.clear();
     }
     ++revision_;
 }

@@ -64,26 +64,36 @@ std::string DataText(const RegistryValue& value)
     return prefix + HexList(bytes);
 }
 
-void WriteKey(const Registry& registry, Registry::KeyId key, bool isRoot, std::string& out)
+void WriteValues(const Registry& registry, Registry::KeyId key, const std::string& path, bool isRoot, std::string& out)
 {
-    std::vector<const RegistryValue*> values;
-    for (const RegistryValue& value : registry.Values(key))
-        values.push_back(&value);
-    std::sort(values.begin(), values.end(),
-              [](const RegistryValue* a, const RegistryValue* b) { return LessNoCase(a->name, b->name); });
-    if (!isRoot || !values.empty()) {
-        out += "[" + registry.KeyPath(key) + "]\n";
-        for (const RegistryValue* value : values)
-            out += (value->name.empty() ? std::string("@") : "\"" + Escaped(value->name) + "\"") + "=" +
-                   DataText(*value) + "\n";
-        out += "\n";
+    const std::vector<const RegistryValue*> values = registry.ValuesByName(key);
+    if (isRoot && values.empty())
+        return;
+    out += "[" + path + "]\n";
+    for (const RegistryValue* value : values)
+        out += (value->name.empty() ? std::string("@") : "\"" + Escaped(value->name) + "\"") + "=" +
+               DataText(*value) + "\n";
+    out += "\n";
+}
+
+// Writes a root and every key below it, depth first with the sub-keys sorted by name. The walk
+// keeps its own stack: a key may lie hundreds of levels deep.
+void WriteTree(const Registry& registry, RegistryRoot root, std::string& out)
+{
+    struct Pending {
+        Registry::KeyId key;
+        std::string path;
+    };
+    std::vector<Pending> pending{{Registry::RootKey(root), Registry::RootName(root)}};
+    while (!pending.empty()) {
+        Pending next = std::move(pending.back());
+        pending.pop_back();
+        WriteValues(registry, next.key, next.path, next.key == Registry::RootKey(root), out);
+        // Pushed last to first, so that the first name is written next.
+        const std::vector<Registry::KeyId> children = registry.SubKeysByName(next.key);
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back(Pending{*it, next.path + "\\" + registry.KeyName(*it)});
     }
-    std::vector<Registry::KeyId> children = registry.SubKeys(key);
-    std::sort(children.begin(), children.end(), [&](Registry::KeyId a, Registry::KeyId b) {
-        return LessNoCase(registry.KeyName(a), registry.KeyName(b));
-    });
-    for (Registry::KeyId child : children)
-        WriteKey(registry, child, false, out);
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ std::string RegistryFile::Serialize(const Registry& registry)
 {
     std::string out = "REGEDIT4\n\n";
     for (RegistryRoot root : {RegistryRoot::LocalMachine, RegistryRoot::CurrentUser})
-        WriteKey(registry, Registry::RootKey(root), true, out);
+        WriteTree(registry, root, out);
     return out;
 }
 
@@ -132,7 +142,15 @@ RegistryLoadResult RegistryFile::Load(const std::filesystem::path& file, Registr
 
 bool RegistryFile::Save(const Registry& registry, const std::filesystem::path& file, std::string* error)
 {
-    return AtomicFile::Write(file, Serialize(registry), error);
+    const std::string text = Serialize(registry);
+    // A file that the next load would refuse is not written: the one on disk stays readable.
+    if (text.size() > kMaxFileSize) {
+        if (error)
+            *error = "the registry would take " + std::to_string(text.size()) + " bytes, more than the " +
+                     std::to_string(kMaxFileSize) + " a registry file may hold";
+        return false;
+    }
+    return AtomicFile::Write(file, text, error);
 }
 
 }  // namespace unit

@@ -122,7 +122,12 @@ void RegistryTextParser::Section(int number, std::string_view line)
     }
     if (registry_.CreateKey(Registry::RootKey(*root), subKey, &current_) != ERROR_SUCCESS) {
         current_ = Registry::kNoKey;
-        Problem(number, "the key name is not valid");
+        const std::size_t depth = Registry::PathDepth(subKey);
+        if (depth > Registry::kMaxKeyDepth)
+            Problem(number, "the key is " + std::to_string(depth) + " levels deep, more than the " +
+                                std::to_string(Registry::kMaxKeyDepth) + " a key may have; the section is skipped");
+        else
+            Problem(number, "the key name is not valid");
     }
 }
 

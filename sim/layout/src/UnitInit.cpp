@@ -1,6 +1,7 @@
 #include "layout/UnitInit.h"
 
 #include "devices/AtomicFile.h"
+#include "devices/LeftoverFiles.h"
 #include "devices/RegistryFile.h"
 #include "layout/ProgramDeployment.h"
 #include "layout/RegistrySeed.h"
@@ -295,6 +296,23 @@ bool UnitInit::layOutCards(const UnitRoot& unitRoot, bool created, InitReport& r
                    : unitRoot.removeCard(unit::CardSlot::SdCard, report.error);
 }
 
+// Laying a unit out again is its repair: the temporary files a cut left behind go, as at a boot.
+void UnitInit::removeLeftovers(const UnitRoot& unitRoot, InitReport& report) const
+{
+    unit::LeftoverSweep sweep;
+    unit::LeftoverFiles::Sweep(unitRoot.deviceTree(), true, sweep);
+    for (const unit::CardSlot slot : {unit::CardSlot::SdCard, unit::CardSlot::UsbDisk}) {
+        unit::LeftoverFiles::Sweep(unitRoot.cardImage(slot), true, sweep);
+    }
+    unit::LeftoverFiles::Sweep(unitRoot.root(), false, sweep);
+    if (!sweep.removed.empty()) {
+        report.notes.push_back(unit::LeftoverFiles::Describe(sweep));
+    }
+    for (const std::string& problem : sweep.problems) {
+        report.notes.push_back("leftover temporary files: " + problem);
+    }
+}
+
 InitReport UnitInit::run(const fs::path& root)
 {
     InitReport report;
@@ -308,6 +326,9 @@ InitReport UnitInit::run(const fs::path& root)
     }
     bool phoneLink = false;
     report.started = true;
+    if (!report.created) {
+        removeLeftovers(unitRoot, report);
+    }
     report.ok = layOutConfig(unitRoot, report.created, report) && makeFolders(unitRoot, report) &&
                 layOutRegistry(unitRoot, report.created, phoneLink, report) &&
                 writePrograms(unitRoot, phoneLink, report) && copyFonts(unitRoot, report) && writeSkin(unitRoot, report) &&

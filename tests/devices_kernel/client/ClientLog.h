@@ -17,6 +17,7 @@ int registryWrite(const Args& args);
 int registryRead(const Args& args);
 int registryBuffers(const Args& args);
 int registryHandles(const Args& args);
+int registryDepth(const Args& args);
 int spawn(const Args& args);
 int child(const Args& args);
 int handles(const Args& args);

@@ -27,7 +27,7 @@ int main()
     using namespace deviceclient;
     static const std::map<std::string, std::function<int(const Args&)>> scenarios = {
         {"regwrite", registryWrite}, {"regread", registryRead},   {"regbuffers", registryBuffers},
-        {"reghandles", registryHandles}, {"spawn", spawn},         {"child", child},
+        {"reghandles", registryHandles}, {"regdepth", registryDepth}, {"spawn", spawn},  {"child", child},
         {"devices", deviceCalls},    {"gps", gps},                {"reset", reset},
         {"idle", idle},              {"watch", watchRoot},        {"attributes", attributes},
         {"rearm", rearm},            {"handles", handles},

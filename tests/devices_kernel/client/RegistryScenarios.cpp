@@ -100,4 +100,28 @@ int registryHandles(const Args&)
     return 0;
 }
 
+// Depth: a key lies at most 512 levels below its root, however its path is split into calls.
+int registryDepth(const Args&)
+{
+    std::string chain;
+    for (int i = 0; i < 500; ++i)
+        chain += "\\D";
+    HKEY at500 = nullptr;
+    log("500 levels " + std::to_string(RegCreateKeyEx(HKEY_LOCAL_MACHINE, chain.c_str(), 0, nullptr, 0, 0, nullptr,
+                                                       &at500, nullptr)));
+    HKEY at512 = nullptr;
+    log("12 more " + std::to_string(RegCreateKeyEx(at500, "a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l", 0, nullptr,
+                                                    0, 0, nullptr, &at512, nullptr)));
+    HKEY deeper = nullptr;
+    log("one more " + std::to_string(RegCreateKeyEx(at512, "m", 0, nullptr, 0, 0, nullptr, &deeper, nullptr)));
+    log("13 more " + std::to_string(RegCreateKeyEx(at500, "a\\b\\c\\d\\e\\f\\g\\h\\i\\j\\k\\l\\m", 0,
+                                                    nullptr, 0, 0, nullptr, &deeper, nullptr)));
+    const DWORD one = 1;
+    log("value at 512 " +
+        std::to_string(RegSetValueEx(at512, "Deepest", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4)));
+    RegCloseKey(at512);
+    RegCloseKey(at500);
+    return 0;
+}
+
 }  // namespace deviceclient

@@ -8,6 +8,7 @@
 #include "RegistryService.h"
 
 #include <ce/winreg.h>
+#include <devices/LeftoverFiles.h>
 
 namespace unitkernel {
 namespace {
@@ -44,7 +45,26 @@ void DeviceModule::attach(Kernel& kernel)
         return programs->resolve(path, error);
     });
     m_hardware->state().PowerOn();
+    removeLeftovers(true);
     m_registry->load();
+}
+
+// A cut in the middle of a copy or a save leaves its temporary file beside the target; nothing
+// else will ever remove it. At power-on no program runs, so every one found is such a leftover:
+// in the device tree, on the cards and (at power-on, not at a reset, when the host may be
+// writing its own files there) beside registry.reg.
+void DeviceModule::removeLeftovers(bool powerOn)
+{
+    unit::LeftoverSweep sweep;
+    unit::LeftoverFiles::Sweep(m_places->deviceTree, true, sweep);
+    for (unit::CardSlot slot : {unit::CardSlot::SdCard, unit::CardSlot::UsbDisk})
+        unit::LeftoverFiles::Sweep(m_places->cardImage(slot), true, sweep);
+    if (powerOn)
+        unit::LeftoverFiles::Sweep(m_places->registryFile.parent_path(), false, sweep);
+    if (!sweep.removed.empty())
+        m_kernel.log("kernel", unit::LeftoverFiles::Describe(sweep));
+    for (const std::string& problem : sweep.problems)
+        m_kernel.log("kernel", "leftover temporary files: " + problem);
 }
 
 void DeviceModule::collectEvents(Kernel&)
@@ -70,7 +90,11 @@ ProcessId DeviceModule::boot() { return m_programs->boot(); }
 void DeviceModule::reset()
 {
     unit::HardwareState* hardware = &m_hardware->state();
-    m_programs->requestReset([hardware] { hardware->PowerOn(); });
+    // Called once every program has ended: what they were writing when killed is left over.
+    m_programs->requestReset([this, hardware] {
+        hardware->PowerOn();
+        removeLeftovers(false);
+    });
 }
 
 bool DeviceModule::resetting() const { return m_programs->resetting(); }

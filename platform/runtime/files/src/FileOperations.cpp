@@ -2,6 +2,7 @@
 #include "UnitFileSystem.h"
 
 #include <devices/DeviceEntry.h>
+#include <devices/LeftoverFiles.h>
 
 #include <atomic>
 #include <cerrno>
@@ -32,12 +33,12 @@ bool IsReadOnly(const unit::ResolvedPath& path)
     return info && (info->attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-// A name for a temporary file next to `target`, unique within this process and across processes.
+// A name for a temporary file next to `target`, unique within this process and across processes,
+// that the next boot recognises should a cut leave the file behind (LeftoverFiles).
 fs::path TemporaryBeside(const fs::path& target)
 {
     static std::atomic<unsigned> counter{0};
-    return target.parent_path() /
-           ("." + target.filename().string() + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    return unit::LeftoverFiles::CopyTemporary(target, ::getpid(), ++counter);
 }
 
 // rename(2) that never replaces an existing target: 0 or an errno value. Falls back to a check

@@ -56,6 +56,7 @@ private:
     bool layOutRegistry(const UnitRoot& unitRoot, bool created, bool& phoneLink, InitReport& report) const;
     bool layOutConfig(const UnitRoot& unitRoot, bool created, InitReport& report) const;
     bool layOutCards(const UnitRoot& unitRoot, bool created, InitReport& report) const;
+    void removeLeftovers(const UnitRoot& unitRoot, InitReport& report) const;
 
     InitOptions options_;
     SkinWriter skin_;

@@ -53,7 +53,8 @@ struct DevicePlaces;
 class DeviceModule : public KernelModule {
 public:
     // Creates the module, adds it to the kernel, installs the program resolver, powers the
-    // hardware on and loads the registry.
+    // hardware on, removes the temporary files a cut left behind (".NAME.part-PID-N",
+    // ".NAME.tmp-PID", see LeftoverFiles; also after a reset) and loads the registry.
     static std::shared_ptr<DeviceModule> install(Kernel& kernel);
     ~DeviceModule() override;
 
@@ -112,6 +113,8 @@ private:
     explicit DeviceModule(Kernel& kernel);
     // Wakes watchers of changes the host just made (cards) before anything else runs.
     void collectChanges();
+    // Removes the temporary files that an interrupted copy or save left behind (logged).
+    void removeLeftovers(bool powerOn);
 
     Kernel& m_kernel;
     std::unique_ptr<DevicePlaces> m_places;
