@@ -15,7 +15,7 @@ namespace {
 // Files that belong to the original's use, not to the unit.
 bool isRunFile(const fs::path& name)
 {
-    return name == "unit.lock" || name == "unit.port";
+    return name == "unit.lock" || name == "unit.port" || name == "unit.token";
 }
 
 }  // namespace

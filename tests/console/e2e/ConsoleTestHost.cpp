@@ -3,7 +3,8 @@
 //   console_test_host [--port N] [--bind ADDRESS] [--animate] [--trace N] [--flood N]
 // --trace N writes N trace lines before the console starts (a backlog), --flood N writes N
 // trace lines a second while it runs (the idle unit's GPS_INFO broadcasts, and more).
-// Prints "console: URL" once it listens, then serves until stdin closes or it gets SIGTERM.
+// Prints "console: URL" once it listens (the address with its fresh access token, as `unit run`
+// prints it), then serves until stdin closes or it gets SIGTERM.
 #include "FakeBackend.h"
 #include "console/ConsoleServer.h"
 
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
     std::thread flooding;
     if (options.floodPerSecond > 0)
         flooding = std::thread([&] { flood(backend, options.floodPerSecond, stop, n); });
-    std::printf("console: %s\n", server.url().c_str());
+    std::printf("console: %s\n", server.loginUrl().c_str());
     std::fflush(stdout);
     serveUntilStopped();
     stop = true;
