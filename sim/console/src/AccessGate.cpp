@@ -121,7 +121,9 @@ std::string AccessGate::withoutToken(std::string_view target)
             query += item;
         });
     }
-    return std::string(path.empty() ? "/" : path) + query;
+    // Only a path of this console: "//host/..." or "http://host/..." would send the browser away.
+    const bool ownPath = path.size() >= 1 && path[0] == '/' && (path.size() == 1 || path[1] != '/');
+    return std::string(ownPath ? path : "/") + query;
 }
 
 std::string AccessGate::setCookie() const

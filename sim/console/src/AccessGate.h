@@ -31,7 +31,8 @@ public:
     // request (the API and the WebSocket take the token only from the cookie or the header,
     // which do not end up in histories and logs).
     static std::optional<std::string> loginToken(const HttpRequest& request);
-    // The address without its token: "/?token=T&a=1" is "/?a=1", "/?token=T" is "/".
+    // The address without its token: "/?token=T&a=1" is "/?a=1", "/?token=T" is "/"; always a
+    // path of this console ("/" for "//host/x" or "http://host/x").
     static std::string withoutToken(std::string_view target);
 
     std::string cookieName() const { return m_cookieName; }
