@@ -19,6 +19,7 @@ TEST_F(RootCopyTest, CopiesTheUnitWithItsCardLinkRelative)
     write(root_ / "unit.lock", "pid 1 (unit run)");
     write(root_ / "unit.port", "127.0.0.1 8800\n");
     write(root_ / "unit.token", "0123456789abcdef0123456789abcdef\n");
+    write(root_ / "unit.token.new", "0123456789abcdef0123456789abcdef\n");
 
     std::string error;
     std::optional<RootCopy> copy = RootCopy::make(root_, error);
@@ -36,6 +37,7 @@ TEST_F(RootCopyTest, CopiesTheUnitWithItsCardLinkRelative)
     EXPECT_FALSE(fs::exists(c / "unit.lock"));
     EXPECT_FALSE(fs::exists(c / "unit.port"));
     EXPECT_FALSE(fs::exists(c / "unit.token"));  // the live unit's secret stays where it is
+    EXPECT_FALSE(fs::exists(c / "unit.token.new"));
 }
 
 TEST_F(RootCopyTest, GoesAwayWithoutTouchingTheOriginal)
