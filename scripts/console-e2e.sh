@@ -16,8 +16,11 @@ trap cleanup EXIT
 "$build/sim/unit" init "$root/unit" >/dev/null
 "$build/sim/unit" run "$root/unit" --port "$port" >"$root/run.log" 2>&1 &
 pid=$!
+# The console answers only with its access token, which `unit run` keeps in ROOT/unit.token.
+token=""
 for _ in $(seq 50); do
-  curl -sf -o /dev/null "http://127.0.0.1:$port/" && break
+  token=$(cat "$root/unit/unit.token" 2>/dev/null || true)
+  [ -n "$token" ] && curl -sf -o /dev/null -H "Authorization: token $token" "http://127.0.0.1:$port/" && break
   sleep 0.2
 done
-timeout 300 "$top/tests/console/e2e/run-unit.sh" "http://127.0.0.1:$port/" $shots
+timeout 300 "$top/tests/console/e2e/run-unit.sh" "http://127.0.0.1:$port/?token=$token" $shots

@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         return 2;
     }
     consoletest::FakeBackend backend;
-    unitconsole::ConsoleServer server(backend, unitconsole::ConsoleServerOptions{.port = 0});
+    unitconsole::ConsoleServer server(backend, unitconsole::ConsoleServerOptions{.port = 0, .accessToken = consoletest::kTestToken});
     std::string error;
     if (!server.start(error)) {
         std::fprintf(stderr, "bench_console: %s\n", error.c_str());

@@ -5,7 +5,7 @@
 // browser tests' playwright-core (tests/console/e2e, `npm ci`) are there.
 
 import {spawn} from 'node:child_process';
-import {launchBrowser, until} from '../../tests/console/e2e/browser.mjs';
+import {consoleFetch, launchBrowser, until} from '../../tests/console/e2e/browser.mjs';
 
 const [binary, secondsText] = process.argv.slice(2);
 const seconds = Number(secondsText);
@@ -30,7 +30,7 @@ function startHost() {
 }
 
 async function looks(url) {
-  const response = await fetch(new URL('/api/state', url));
+  const response = await consoleFetch(url, '/api/state');
   return (await response.json()).fake.looks;
 }
 

@@ -199,7 +199,10 @@ TEST_F(HttpApiTest, ARunningWaitCanBeCancelled)
 TEST(HttpGuardTest, AnyBindKeepsTheHostCheck)
 {
     consoletest::FakeBackend backend;
-    unitconsole::ConsoleServer server(backend, {.bindAddress = "0.0.0.0", .port = 0, .allowedHosts = {"unit-bench"}});
+    unitconsole::ConsoleServer server(backend, {.bindAddress = "0.0.0.0",
+                                                .port = 0,
+                                                .allowedHosts = {"unit-bench"},
+                                                .accessToken = consoletest::kTestToken});
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
     EXPECT_FALSE(server.loopbackOnly());
@@ -215,9 +218,9 @@ TEST(HttpGuardTest, AnyBindKeepsTheHostCheck)
 
 TEST_F(HttpApiTest, KeepAliveConnectionAnswersSeveralRequests)
 {
-    const std::string two =
-        "GET /api/hung HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
-        "GET /api/hung HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string token = std::string("Authorization: token ") + consoletest::kTestToken + "\r\n";
+    const std::string two = "GET /api/hung HTTP/1.1\r\nHost: 127.0.0.1\r\n" + token + "\r\n" +
+                            "GET /api/hung HTTP/1.1\r\nHost: 127.0.0.1\r\n" + token + "Connection: close\r\n\r\n";
     const std::string answer = rawExchange(port, two);
     std::size_t count = 0;
     for (std::size_t at = answer.find("HTTP/1.1 200"); at != std::string::npos; at = answer.find("HTTP/1.1 200", at + 1))

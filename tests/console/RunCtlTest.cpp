@@ -11,7 +11,7 @@ protected:
     {
         out.str("");
         err.str("");
-        return unitconsole::RunCtl("127.0.0.1", port, line, out, err);
+        return unitconsole::RunCtl("127.0.0.1", port, line, consoletest::kTestToken, out, err);
     }
     std::ostringstream out;
     std::ostringstream err;

@@ -1,5 +1,6 @@
 // A scenario's copy of a unit root: the unit's files and cards come along, the card link still
-// reaches the copy's own card, the original's lock does not, and the copy goes away with it.
+// reaches the copy's own card, the original's lock, port and token do not, and the copy goes away
+// with it.
 #include "TempRoot.h"
 
 #include "runner/RootCopy.h"
@@ -17,6 +18,8 @@ TEST_F(RootCopyTest, CopiesTheUnitWithItsCardLinkRelative)
     write(root_ / "cards" / "sd" / "Navi" / "NaviA.exe", "program = standin\n");
     write(root_ / "unit.lock", "pid 1 (unit run)");
     write(root_ / "unit.port", "127.0.0.1 8800\n");
+    write(root_ / "unit.token", "0123456789abcdef0123456789abcdef\n");
+    write(root_ / "unit.token.new", "0123456789abcdef0123456789abcdef\n");
 
     std::string error;
     std::optional<RootCopy> copy = RootCopy::make(root_, error);
@@ -33,6 +36,8 @@ TEST_F(RootCopyTest, CopiesTheUnitWithItsCardLinkRelative)
     EXPECT_EQ(read(root_ / "cards" / "sd" / "Navi" / "NaviA.exe"), "program = standin\n");
     EXPECT_FALSE(fs::exists(c / "unit.lock"));
     EXPECT_FALSE(fs::exists(c / "unit.port"));
+    EXPECT_FALSE(fs::exists(c / "unit.token"));  // the live unit's secret stays where it is
+    EXPECT_FALSE(fs::exists(c / "unit.token.new"));
 }
 
 TEST_F(RootCopyTest, GoesAwayWithoutTouchingTheOriginal)

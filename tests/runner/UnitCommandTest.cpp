@@ -239,11 +239,27 @@ TEST_F(UnitCommandTest, RunServesCtlRefusesASecondRunAndEndsCleanlyOnSigterm)
     EXPECT_EQ(missing.status, 1) << missing.out << missing.err;
     EXPECT_NE(missing.err.find("there is no window \"NO_SUCH_WINDOW\""), std::string::npos) << missing.err;
 
+    // The console's token: in a file only this user may read, printed with the address, and
+    // without it the console takes no orders.
+    const fs::path tokenFile = root_ / "unit.token";
+    ASSERT_TRUE(fs::exists(tokenFile));
+    EXPECT_EQ(fs::status(tokenFile).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string token = readFile(tokenFile).substr(0, 64);
+    EXPECT_NE(readFile(base_ / "run.out").find("/?token=" + token + " "), std::string::npos) << readFile(base_ / "run.out");
+    writeFile(tokenFile, std::string(64, '0') + "\n");
+    const Outcome refused = unit({"ctl", root_.string(), "kill Wardkeep.exe"});
+    EXPECT_EQ(refused.status, 2) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("not the console's access token"), std::string::npos) << refused.err;
+    writeFile(tokenFile, token + "\n");
+    const Outcome alive = unit({"ctl", root_.string(), "expect process Wardkeep.exe"});
+    EXPECT_EQ(alive.status, 0) << alive.out << alive.err;
+
     ::kill(child, SIGTERM);
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(base_ / "run.out");
     EXPECT_FALSE(fs::exists(portFile));
+    EXPECT_FALSE(fs::exists(root_ / "unit.token"));
     EXPECT_NE(readFile(base_ / "run.out").find("the unit is off"), std::string::npos);
 }
 

@@ -75,8 +75,8 @@ std::optional<std::string> lineOfBody(const std::string& body, std::string& erro
 
 }  // namespace
 
-ApiHandler::ApiHandler(ConsoleBackend& backend, BackendWorkers& workers, RequestGuard guard)
-    : m_backend(backend), m_workers(workers), m_guard(guard)
+ApiHandler::ApiHandler(ConsoleBackend& backend, BackendWorkers& workers, RequestGuard guard, AccessGate gate)
+    : m_backend(backend), m_workers(workers), m_guard(std::move(guard)), m_gate(std::move(gate))
 {
 }
 
@@ -138,11 +138,37 @@ HttpResponse ApiHandler::lineAnswer(const CommandResult& result, const std::stri
 
 bool ApiHandler::refused(const HttpRequest& request, bool acts, const Reply& reply) const
 {
+    return hostRefused(request, acts, reply) || tokenRefused(request, reply);
+}
+
+bool ApiHandler::hostRefused(const HttpRequest& request, bool acts, const Reply& reply) const
+{
     const std::string why = m_guard.refusal(toStd(request[http::field::host]), toStd(request[http::field::origin]), acts);
     if (why.empty())
         return false;
     reply(error(http::status::forbidden, why, request));
     return true;
+}
+
+bool ApiHandler::tokenRefused(const HttpRequest& request, const Reply& reply) const
+{
+    const AccessGate::Presented presented = m_gate.credentials(request);
+    if (presented == AccessGate::Presented::RightToken)
+        return false;
+    reply(error(http::status::forbidden, AccessGate::refusal(presented), request));
+    return true;
+}
+
+HttpResponse ApiHandler::login(const HttpRequest& request, const std::string& token) const
+{
+    if (!m_gate.isToken(token))
+        return error(http::status::forbidden, AccessGate::refusal(AccessGate::Presented::WrongToken), request);
+    // 303: the browser goes on to the address without the token, which then stays out of its
+    // history and bookmarks.
+    HttpResponse res = answer(http::status::see_other, "", "text/plain; charset=utf-8", request);
+    res.set(http::field::location, AccessGate::withoutToken(toStd(request.target())));
+    res.set(http::field::set_cookie, m_gate.setCookie());
+    return res;
 }
 
 bool ApiHandler::methodIs(const HttpRequest& request, http::verb verb, const Reply& reply)
@@ -171,7 +197,13 @@ void ApiHandler::handle(HttpRequest&& request, Reply reply)
         };
     }
     const bool acts = request.method() != http::verb::get && request.method() != http::verb::head;
-    if (refused(request, acts, reply))
+    if (hostRefused(request, acts, reply))
+        return;
+    if (const std::optional<std::string> token = AccessGate::loginToken(request)) {
+        reply(login(request, *token));
+        return;
+    }
+    if (tokenRefused(request, reply))
         return;
     const std::string_view path = pathOf(request);
     if (path == "/api/line") {

@@ -7,11 +7,14 @@
 //   GET  /api/screenshot.png
 //   POST /api/cancel        end a running `wait` early; answer {ok, status, cancelled, message}
 //   POST /api/reset         reset the unit
-// Calls that reach the backend run on its worker threads; the answer is handed to `reply` from
-// there. Every refusal says what was wrong, as JSON {ok:false, status:"http", message} under
+// Every request must first pass the RequestGuard (Host, Origin) and then present the access
+// token (AccessGate); a page load with `?token=` gets the cookie and is sent on to the address
+// without it. Calls that reach the backend run on its worker threads; the answer is handed to
+// `reply` from there. Every refusal says what was wrong, as JSON {ok:false, status:"http", message} under
 // /api/ and as plain text elsewhere.
 #pragma once
 
+#include "AccessGate.h"
 #include "BackendWorkers.h"
 #include "HttpTypes.h"
 #include "RequestGuard.h"
@@ -29,7 +32,7 @@ public:
     // A scenario line is short; a long hex payload of `copydata` still fits many times over.
     static constexpr std::size_t kMaxBody = 64 * 1024;
 
-    ApiHandler(ConsoleBackend& backend, BackendWorkers& workers, RequestGuard guard);
+    ApiHandler(ConsoleBackend& backend, BackendWorkers& workers, RequestGuard guard, AccessGate gate);
 
     void handle(HttpRequest&& request, Reply reply);
     // The calls beyond the live view (downloads, clock, replay), served after the same checks.
@@ -43,11 +46,16 @@ public:
     static HttpResponse respond(http::status status, std::string body, std::string_view type, const HttpRequest& request);
     // The status and JSON answer for the result of a line.
     static HttpResponse lineAnswer(const CommandResult& result, const std::string& line, const HttpRequest& request);
-    // True when the guard refuses the request; the refusal (403) has then gone to `reply`.
-    // `actsOnUnit`: the request changes the unit (a POST, the WebSocket with its touches).
+    // True when the guard refuses the request or it does not present the access token; the
+    // refusal (403) has then gone to `reply`. `actsOnUnit`: the request changes the unit (a POST,
+    // the WebSocket with its touches).
     bool refused(const HttpRequest& request, bool actsOnUnit, const Reply& reply) const;
 
 private:
+    bool hostRefused(const HttpRequest& request, bool actsOnUnit, const Reply& reply) const;
+    bool tokenRefused(const HttpRequest& request, const Reply& reply) const;
+    // The answer to a page load that brings `?token=`: the cookie and the way on, or 403.
+    HttpResponse login(const HttpRequest& request, const std::string& token) const;
     void runLine(HttpRequest&& request, Reply reply);
     void state(HttpRequest&& request, Reply reply);
     void hung(HttpRequest&& request, Reply reply);
@@ -60,6 +68,7 @@ private:
     ConsoleBackend& m_backend;
     BackendWorkers& m_workers;
     RequestGuard m_guard;
+    AccessGate m_gate;
     ToolRoutes* m_tools = nullptr;
 };
 

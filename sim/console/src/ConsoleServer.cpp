@@ -1,5 +1,7 @@
 #include "console/ConsoleServer.h"
 
+#include "AccessGate.h"
+#include "AccessToken.h"
 #include "ApiHandler.h"
 #include "BackendWorkers.h"
 #include "HttpSession.h"
@@ -32,10 +34,12 @@ public:
     void stop();
     unsigned short port() const { return m_port; }
     std::string url() const;
+    const std::string& accessToken() const { return m_token; }
     bool loopbackOnly() const { return m_loopback; }
 
 private:
     bool listen(const tcp::endpoint& endpoint, std::string& error);
+    bool takeToken(std::string& error);
     void accept();
     void onAccept(boost::system::error_code ec, tcp::socket socket);
 
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<net::steady_timer> m_retry;
     std::vector<std::thread> m_threads;
     std::string m_host;
+    std::string m_token;
     unsigned short m_port = 0;
     bool m_loopback = true;
     bool m_started = false;
@@ -93,12 +98,30 @@ bool ConsoleServer::Impl::listen(const tcp::endpoint& endpoint, std::string& err
     return true;
 }
 
+bool ConsoleServer::Impl::takeToken(std::string& error)
+{
+    if (m_options.accessToken.empty()) {
+        std::optional<std::string> fresh = AccessToken::generate(error);
+        if (!fresh)
+            return false;
+        m_token = std::move(*fresh);
+        return true;
+    }
+    error = AccessToken::problem(m_options.accessToken);
+    if (!error.empty())
+        return false;
+    m_token = m_options.accessToken;
+    return true;
+}
+
 bool ConsoleServer::Impl::start(std::string& error)
 {
     if (m_started) {
         error = "the console is already running";
         return false;
     }
+    if (!takeToken(error))
+        return false;
     boost::system::error_code ec;
     tcp::resolver resolver(*m_io);
     const auto endpoints = resolver.resolve(m_options.bindAddress, std::to_string(m_options.port),
@@ -115,7 +138,7 @@ bool ConsoleServer::Impl::start(std::string& error)
     m_loopback = endpoint.address().is_loopback();
     std::vector<std::string> names = m_options.allowedHosts;
     names.push_back(m_options.bindAddress);  // --bind bench.local answers to bench.local
-    m_api = std::make_unique<ApiHandler>(m_backend, *m_workers, RequestGuard(std::move(names)));
+    m_api = std::make_unique<ApiHandler>(m_backend, *m_workers, RequestGuard(std::move(names)), AccessGate(m_token, m_port));
     m_history = std::make_unique<OutputHistory>(m_feed->hub());
     m_tools = std::make_unique<ToolRoutes>(m_backend, *m_workers, *m_history);
     m_api->setTools(m_tools.get());
@@ -191,6 +214,10 @@ void ConsoleServer::stop() { m_impl->stop(); }
 unsigned short ConsoleServer::port() const { return m_impl->port(); }
 
 std::string ConsoleServer::url() const { return m_impl->url(); }
+
+std::string ConsoleServer::accessToken() const { return m_impl->accessToken(); }
+
+std::string ConsoleServer::loginUrl() const { return m_impl->url() + "?token=" + m_impl->accessToken(); }
 
 bool ConsoleServer::loopbackOnly() const { return m_impl->loopbackOnly(); }
 

@@ -48,6 +48,8 @@ CtlClient::Answer CtlClient::runLine(const std::string& line) const
     request.set(http::field::host, where);
     request.set(http::field::user_agent, "unit-ctl");
     request.set(http::field::content_type, "text/plain; charset=utf-8");
+    if (!m_token.empty())
+        request.set(http::field::authorization, "token " + m_token);
     request.body() = line;
     request.prepare_payload();
 

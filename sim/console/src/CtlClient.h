@@ -18,7 +18,11 @@ public:
         std::string message;
     };
 
-    CtlClient(std::string host, int port) : m_host(std::move(host)), m_port(port) {}
+    // `token`: the console's access token, sent as `Authorization: token ...` (none when empty).
+    CtlClient(std::string host, int port, std::string token = {})
+        : m_host(std::move(host)), m_port(port), m_token(std::move(token))
+    {
+    }
 
     // Waits as long as the line takes: a `wait 60000` answers after a minute.
     Answer runLine(const std::string& line) const;
@@ -29,6 +33,7 @@ private:
 
     std::string m_host;
     int m_port;
+    std::string m_token;
 };
 
 }  // namespace unitconsole

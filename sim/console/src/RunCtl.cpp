@@ -8,12 +8,23 @@ namespace unitconsole {
 
 int RunCtl(const std::string& host, int port, const std::string& line)
 {
-    return RunCtl(host, port, line, std::cout, std::cerr);
+    return RunCtl(host, port, line, std::string{}, std::cout, std::cerr);
 }
 
 int RunCtl(const std::string& host, int port, const std::string& line, std::ostream& out, std::ostream& err)
 {
-    const CtlClient::Answer answer = CtlClient(host, port).runLine(line);
+    return RunCtl(host, port, line, std::string{}, out, err);
+}
+
+int RunCtl(const std::string& host, int port, const std::string& line, const std::string& token)
+{
+    return RunCtl(host, port, line, token, std::cout, std::cerr);
+}
+
+int RunCtl(const std::string& host, int port, const std::string& line, const std::string& token, std::ostream& out,
+           std::ostream& err)
+{
+    const CtlClient::Answer answer = CtlClient(host, port, token).runLine(line);
     constexpr int kDone = 0;
     constexpr int kFailed = 1;
     constexpr int kCannotRun = 2;

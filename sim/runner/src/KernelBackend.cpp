@@ -5,6 +5,7 @@
 #include "runner/RealTimeRun.h"
 #include "runner/RootCopy.h"
 #include "runner/ScriptRunner.h"
+#include "runner/TokenFile.h"
 #include "runner/UnitSession.h"
 
 #include <console/RunCtl.h>
@@ -75,7 +76,12 @@ int KernelBackend::ctl(const UnitRoot& root, const CtlRequest& request, std::ost
         err << "unit ctl: " << error << "\n";
         return exitCannotRun;
     }
-    const int status = unitconsole::RunCtl(address->host, address->port, request.line, out, err);
+    const std::optional<std::string> token = TokenFile::read(root.root(), error);
+    if (!token) {
+        err << "unit ctl: " << error << "\n";
+        return exitCannotRun;
+    }
+    const int status = unitconsole::RunCtl(address->host, address->port, request.line, *token, out, err);
     if (status == ctlNoConsole) {
         // A port file left behind by a unit that did not end cleanly: say so plainly.
         std::string busy;

@@ -5,6 +5,7 @@
 #include "runner/LiveUnitLoop.h"
 #include "runner/PortFile.h"
 #include "runner/StopSignals.h"
+#include "runner/TokenFile.h"
 
 #include <console/ConsoleServer.h>
 
@@ -112,7 +113,13 @@ int RealTimeRun::run(const UnitRoot& root)
     }
     if (!server.loopbackOnly()) {
         err_ << "unit run: warning: the console listens on " << options_.bindAddress << ": anyone who can reach port "
-             << server.port() << " can drive the unit (start programs, send messages, change its files)\n";
+             << server.port() << " and sees its token (it travels unencrypted) can drive the unit (start programs, "
+             << "send messages, change its files)\n";
+    }
+    // The token first: a `unit ctl` that finds the port finds the token too.
+    const bool tokenWritten = TokenFile::write(root.root(), server.accessToken(), error);
+    if (!tokenWritten) {
+        err_ << "unit run: warning: " << error << " (`unit ctl` cannot present the console's token)\n";
     }
     if (!PortFile::write(root.root(), {PortFile::connectHost(options_.bindAddress), server.port()}, error)) {
         err_ << "unit run: warning: " << error << " (`unit ctl` will not find the unit)\n";
@@ -120,13 +127,18 @@ int RealTimeRun::run(const UnitRoot& root)
     if (loop.current()->session->boot(error) == 0) {
         err_ << "unit run: " << error << "\n";
     }
-    out_ << "unit run: the unit in " << root.root().string() << " is on; its console is at " << server.url()
+    out_ << "unit run: the unit in " << root.root().string() << " is on; its console is at " << server.loginUrl()
          << " (Ctrl-C turns it off)" << std::endl;
+    if (tokenWritten) {
+        out_ << "unit run: `unit ctl` and scripts find the console's token in " << TokenFile::of(root.root()).string()
+             << std::endl;
+    }
     loop.run();
     out_ << "unit run: turning the unit off" << std::endl;
     bridge.stop();
     server.stop();
     PortFile::remove(root.root());
+    TokenFile::remove(root.root());
     loop.current()->session->shutdown();
     running = nullptr;
     out_ << "unit run: the unit is off" << std::endl;

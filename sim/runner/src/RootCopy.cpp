@@ -15,7 +15,9 @@ namespace {
 // Files that belong to the original's use, not to the unit.
 bool isRunFile(const fs::path& name)
 {
-    return name == "unit.lock" || name == "unit.port";
+    // (With the temporary files of the last two, left by a run that was killed while writing them.)
+    return name == "unit.lock" || name == "unit.port" || name == "unit.token" || name == "unit.port.new" ||
+           name == "unit.token.new";
 }
 
 }  // namespace

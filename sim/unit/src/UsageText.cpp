@@ -49,11 +49,13 @@ change the model, the phone link or the SD card.
 constexpr std::string_view runText = R"(usage: unit run ROOT [--port N] [--bind ADDR] [--allow-host NAMES] [--trace FILE] [--shots DIR]
 
 Boots the unit laid out in ROOT on the real clock and serves its console at
-http://ADDR:N/ until Ctrl-C (SIGINT) or SIGTERM, which turn the unit off cleanly.
+http://ADDR:N/ until Ctrl-C (SIGINT) or SIGTERM, which turn the unit off cleanly. The console
+takes requests only with the access token made for this run: it prints the address with it
+(http://ADDR:N/?token=...) and keeps it in ROOT/unit.token, which only you can read.
 
   --port N       the console's port (default 8800)
-  --bind ADDR    the address to listen on (default 127.0.0.1, the loopback only); anyone who
-                 can reach another address can drive the unit
+  --bind ADDR    the address to listen on (default 127.0.0.1, the loopback only); beyond it
+                 the token travels unencrypted
   --allow-host NAMES
                  host names (comma-separated) the console answers to besides localhost and IP
                  addresses, e.g. the machine's name when it listens on 0.0.0.0
@@ -91,7 +93,8 @@ the screen to OUT.png.
 
 constexpr std::string_view ctlText = R"(usage: unit ctl ROOT LINE...
 
-Sends one scenario line (for example: tap 459 355) to the unit running on ROOT.
+Sends one scenario line (for example: tap 459 355) to the unit running on ROOT, with the
+console's access token from ROOT/unit.token.
 )";
 
 constexpr std::string_view helpText = R"(usage: unit help [COMMAND]

@@ -1,9 +1,11 @@
 // Serves the console over the test backend, for the browser end-to-end tests, the console's
 // benchmark and for working on the page without a unit:
-//   console_test_host [--port N] [--bind ADDRESS] [--animate] [--trace N] [--flood N]
+//   console_test_host [--port N] [--bind ADDRESS] [--token T] [--animate] [--trace N] [--flood N]
 // --trace N writes N trace lines before the console starts (a backlog), --flood N writes N
-// trace lines a second while it runs (the idle unit's GPS_INFO broadcasts, and more).
-// Prints "console: URL" once it listens, then serves until stdin closes or it gets SIGTERM.
+// trace lines a second while it runs (the idle unit's GPS_INFO broadcasts, and more); --token T
+// serves with the access token T instead of a fresh one (a console started again as it was).
+// Prints "console: URL" once it listens (the address with its fresh access token, as `unit run`
+// prints it), then serves until stdin closes or it gets SIGTERM.
 #include "FakeBackend.h"
 #include "console/ConsoleServer.h"
 
@@ -58,6 +60,8 @@ bool readOptions(int argc, char** argv, HostOptions& options)
             options.server.port = static_cast<unsigned short>(std::atoi(argv[++i]));
         } else if (arg == "--bind" && hasValue) {
             options.server.bindAddress = argv[++i];
+        } else if (arg == "--token" && hasValue) {
+            options.server.accessToken = argv[++i];
         } else if (arg == "--trace" && hasValue) {
             options.traceLines = std::atoi(argv[++i]);
         } else if (arg == "--flood" && hasValue) {
@@ -96,7 +100,7 @@ int main(int argc, char** argv)
 {
     HostOptions options;
     if (!readOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: console_test_host [--port N] [--bind ADDRESS] [--animate] [--trace N] [--flood N]\n");
+        std::fprintf(stderr, "usage: console_test_host [--port N] [--bind ADDRESS] [--token T] [--animate] [--trace N] [--flood N]\n");
         return 2;
     }
     std::signal(SIGTERM, onSignal);
@@ -116,7 +120,7 @@ int main(int argc, char** argv)
     std::thread flooding;
     if (options.floodPerSecond > 0)
         flooding = std::thread([&] { flood(backend, options.floodPerSecond, stop, n); });
-    std::printf("console: %s\n", server.url().c_str());
+    std::printf("console: %s\n", server.loginUrl().c_str());
     std::fflush(stdout);
     serveUntilStopped();
     stop = true;

@@ -34,6 +34,16 @@ export async function launchBrowser() {
   };
 }
 
+// The console's access token, taken from the address it printed (`.../?token=...`), as the
+// header a program presents it in; and a fetch of one of the console's calls with it.
+export function tokenHeaders(consoleUrl) {
+  return {Authorization: `token ${new URL(consoleUrl).searchParams.get('token')}`};
+}
+
+export function consoleFetch(consoleUrl, path, init = {}) {
+  return fetch(new URL(path, consoleUrl), {...init, headers: {...tokenHeaders(consoleUrl), ...init.headers}});
+}
+
 // Waits until fn() in the page returns something truthy; fails with `what` after `ms`.
 export async function until(page, what, fn, arg, ms = 10000) {
   try {

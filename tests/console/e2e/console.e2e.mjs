@@ -7,7 +7,7 @@ import {spawn} from 'node:child_process';
 import {readFile} from 'node:fs/promises';
 import {inflateSync} from 'node:zlib';
 import {after, before, describe, test} from 'node:test';
-import {canvasPixel, launchBrowser, screenPoint, until} from './browser.mjs';
+import {canvasPixel, consoleFetch, launchBrowser, screenPoint, until} from './browser.mjs';
 
 // Starts a test host on a free port; resolves to {url, stop()}.
 function startHost(...extra) {
@@ -59,7 +59,7 @@ async function openConsole(...hostArgs) {
 }
 
 async function backendState(url) {
-  const response = await fetch(new URL('/api/state', url));
+  const response = await consoleFetch(url, '/api/state');
   return response.json();
 }
 
@@ -381,9 +381,11 @@ describe('what a new user hit, mended', () => {
     await until(page, 'the new line', () => window.unitConsole.trace.text().some((l) => l.includes(' 1528 120 ')));
     assert.equal(await page.evaluate(() => window.unitConsole.trace.text().length), 5001);
     // The unit is started again: its lines follow a mark, after the old run's.
-    const port = new URL(host.url).port;
+    // (Started again with its token, as a console given a fixed one: a new token is the test
+    // of the access token below.)
+    const {port, searchParams} = new URL(host.url);
     await host.stop();
-    host = await startHost('--port', port);
+    host = await startHost('--port', port, '--token', searchParams.get('token'));
     await until(page, 'the new run\'s mark', () =>
       window.unitConsole.trace.shownLines().some((l) => l.includes('a new run of the unit')), undefined, 15000);
     await page.evaluate(() => window.unitConsole.run('hardkey 0x79'));
@@ -506,6 +508,78 @@ describe('what a new user hit, mended', () => {
     assert.equal(await canvasPixel(page, 560 + 5, 20), truth);
     await page.evaluate(() => window.unitConsole.run('dimmer 10'));
     await until(page, 'full backlight', () => document.getElementById('panel-note').hidden);
+  });
+});
+
+describe('the access token', () => {
+  const tokenOf = (url) => new URL(url).searchParams.get('token');
+  const withoutToken = (url) => new URL('/', url).href;
+
+  test('a request without the token, or with a wrong one, is refused and reaches nothing', async () => {
+    const host = await startHost();
+    try {
+      const bare = withoutToken(host.url);
+      const page = await fetch(bare);
+      assert.equal(page.status, 403);
+      assert.match(await page.text(), /needs its access token.*\?token=/s);
+      const post = await fetch(new URL('/api/line', bare), {method: 'POST', body: 'hardkey 0x78'});
+      assert.equal(post.status, 403);
+      assert.deepEqual({...(await post.json()), message: undefined}, {ok: false, status: 'http', message: undefined});
+      const wrong = await fetch(new URL('/api/state', bare), {headers: {Authorization: `token ${'0'.repeat(64)}`}});
+      assert.equal(wrong.status, 403);
+      assert.match((await wrong.json()).message, /not the console's access token/);
+      assert.equal((await fetch(`${bare}?token=${'0'.repeat(64)}`)).status, 403);
+      assert.deepEqual((await backendState(host.url)).fake.lines, [], 'a refused line reached the unit');
+    } finally {
+      await host.stop();
+    }
+  });
+
+  test('a browser without it sees how to get in; the token address lets it in and drops the token', async () => {
+    const host = await startHost();
+    const browser = await launchBrowser();
+    try {
+      const page = await browser.context.newPage();
+      const refused = await page.goto(withoutToken(host.url));
+      assert.equal(refused.status(), 403);
+      assert.match(await page.textContent('body'), /Open the address that `unit run` printed/);
+      await page.goto(host.url);
+      await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0);
+      assert.equal(page.url(), withoutToken(host.url), 'the token stays in the address bar');
+      assert.equal(await page.evaluate(() => document.cookie), '', 'the page\'s scripts can read the cookie');
+      const [cookie] = await browser.context.cookies();
+      assert.deepEqual([cookie.value, cookie.httpOnly, cookie.sameSite], [tokenOf(host.url), true, 'Strict']);
+      await page.evaluate(() => window.unitConsole.run('hardkey 0x78'));
+      await until(page, 'the line run', () => window.unitConsole.actions.lines().at(-1) === 'hardkey 0x78');
+      assert.ok((await backendState(host.url)).fake.lines.includes('hardkey 0x78'));
+    } finally {
+      await browser.close();
+      await host.stop();
+    }
+  });
+
+  test('a console started again with a new token is refused until its new address is opened', async () => {
+    let host = await startHost();
+    const browser = await launchBrowser();
+    try {
+      const page = await browser.context.newPage();
+      await page.goto(host.url);
+      await until(page, 'the first frame', () => window.unitConsole?.screen.framesDrawn > 0);
+      const {port} = new URL(host.url);
+      await host.stop();
+      host = await startHost('--port', port);
+      await until(page, 'the refusal shown', () => document.getElementById('connection').dataset.state === 'refused',
+        undefined, 15000);
+      assert.match(await page.textContent('#connection'), /open the address `unit run` printed/);
+      const other = await browser.context.newPage();
+      await other.goto(host.url);
+      await until(page, 'connected again', () => document.getElementById('connection').dataset.state === 'open',
+        undefined, 15000);
+      await other.close();
+    } finally {
+      await browser.close();
+      await host.stop();
+    }
   });
 });
 

@@ -1,10 +1,10 @@
 #!/bin/sh
 # The browser test against a real unit's console: run-unit.sh URL [SHOTS_DIR]
-#   ./unit run ROOT &            # serves http://127.0.0.1:8800/
-#   tests/console/e2e/run-unit.sh http://127.0.0.1:8800/ docs
+#   ./unit run ROOT &            # serves http://127.0.0.1:8800/?token=... (the token: ROOT/unit.token)
+#   tests/console/e2e/run-unit.sh "http://127.0.0.1:8800/?token=$(cat ROOT/unit.token)" docs
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-url=${1:?usage: run-unit.sh URL [SHOTS_DIR]}
+url=${1:?usage: run-unit.sh URL_WITH_TOKEN [SHOTS_DIR]}
 shots=${2:-}
 # Two test runs at once (a build and its sanitizer build) install only once.
 (

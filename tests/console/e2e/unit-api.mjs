@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {mkdir} from 'node:fs/promises';
 import {join} from 'node:path';
-import {launchBrowser, until} from './browser.mjs';
+import {consoleFetch, launchBrowser, until} from './browser.mjs';
 
 export const url = process.env.UNIT_CONSOLE_URL;
 export const shots = process.env.CONSOLE_SHOTS;
@@ -13,7 +13,7 @@ export const shots = process.env.CONSOLE_SHOTS;
 export const DMB_BUTTON = {x: 10 + 55, y: 204 + 38};
 
 export async function line(text) {
-  const response = await fetch(new URL('/api/line', url), {method: 'POST', body: text});
+  const response = await consoleFetch(url, '/api/line', {method: 'POST', body: text});
   return response.json();
 }
 

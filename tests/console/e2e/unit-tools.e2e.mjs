@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import {readFile} from 'node:fs/promises';
 import {after, before, describe, test} from 'node:test';
-import {screenPoint, until} from './browser.mjs';
+import {consoleFetch, screenPoint, until} from './browser.mjs';
 import {DMB_BUTTON, eventually, line, openConsole, shot, url} from './unit-api.mjs';
 
 // Moves the timeline's slider as a drag would.
@@ -38,7 +38,7 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
 
   after(async () => {
     // Whatever a test left behind, the unit goes on at the real pace.
-    await fetch(new URL('/api/clock', url), {method: 'POST', body: 'real'}).catch(() => {});
+    await consoleFetch(url, '/api/clock', {method: 'POST', body: 'real'}).catch(() => {});
     await browser?.close();
   });
 
@@ -107,7 +107,7 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
   test('the clock bar pauses, steps and runs until a time of day', async () => {
     await page.click('button[data-pace="pause"]');
     await until(page, 'paused', () => document.getElementById('pace-note').dataset.pace === 'paused');
-    const clock = async () => (await (await fetch(new URL('/api/clock', url))).json());
+    const clock = async () => (await (await consoleFetch(url, '/api/clock')).json());
     const held = await clock();
     await new Promise((r) => setTimeout(r, 1500));
     assert.equal((await clock()).uptimeMs, held.uptimeMs, 'unit time stands still while paused');
@@ -149,28 +149,28 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
     // The volume key at 6 s, then the bar has gone by 9 s: the home screen with the volume
     // changed. The replay starts from the live unit's files, so the key goes the way that can
     // still change the volume (earlier tests may have left it at the top).
-    const live = await (await fetch(new URL('/api/state', url))).json();
+    const live = await (await consoleFetch(url, '/api/state')).json();
     const key = live.hardware.wavevolume === 0xFFFFFFFF ? '0x79' : '0x78';
     const scenario = `boot\nwait 6000\nhardkey ${key}\nwait 5000\n`;
     await travel(page, 'onward.scn', scenario, 11000, 9000);
     const replayed = JSON.parse(await page.textContent('#replay-state'));
-    const before = await (await fetch(new URL('/api/state', url))).json();
+    const before = await (await consoleFetch(url, '/api/state')).json();
     assert.notEqual(before.hardware.wavevolume, replayed.hardware.wavevolume, 'the volume key makes a difference');
     await page.click('#record');
     await page.click('#replay-continue');
     await until(page, 'the live view again', () => !document.getElementById('timeline').classList.contains('on'), undefined, 30000);
 
     // The State and the unit are the replayed unit's, going on from 9 s at the real pace.
-    const state = await (await fetch(new URL('/api/state', url))).json();
+    const state = await (await consoleFetch(url, '/api/state')).json();
     assert.equal(state.hardware.wavevolume, replayed.hardware.wavevolume);
     assert.ok(state.unit.uptimeMs >= 9000 && state.unit.uptimeMs < before.unit.uptimeMs, JSON.stringify(state.unit));
     assert.notEqual(state.unit.root, before.unit.root, 'it runs on its copy of the root');
     await until(page, 'the State tab on the replayed unit', (ms) => window.unitConsole.stateView.state?.unit?.uptimeMs >= ms &&
       window.unitConsole.stateView.state.unit.uptimeMs < ms + 60000, 9000, 20000);
-    const clock = await (await fetch(new URL('/api/clock', url))).json();
+    const clock = await (await consoleFetch(url, '/api/clock')).json();
     assert.equal(clock.pace, 'real');
     await new Promise((r) => setTimeout(r, 1500));
-    assert.ok((await (await fetch(new URL('/api/clock', url))).json()).uptimeMs >= clock.uptimeMs + 1000, 'unit time follows the wall clock');
+    assert.ok((await (await consoleFetch(url, '/api/clock')).json()).uptimeMs >= clock.uptimeMs + 1000, 'unit time follows the wall clock');
 
     // The screen shows what the replay showed there (the picture of the timeline, pixel for pixel
     // but for a few, such as the clock's digits at a minute's turn).
@@ -200,7 +200,7 @@ describe('the console tools of a running unit', {skip: !url && 'UNIT_CONSOLE_URL
     assert.match(recording, new RegExp(`^boot\nwait 6000\nhardkey ${key}\n# wait 5000: the unit went on live after 3000 ms of it\nwait 3000\n`, 'm'));
     assert.match(recording, new RegExp(`^tap ${DMB_BUTTON.x} ${DMB_BUTTON.y}$`, 'm'));
     // (with time for DMB to come up after the tap, as it had live)
-    const again = await (await fetch(new URL('/api/replay?at=end&name=recording.scn', url),
+    const again = await (await consoleFetch(url, '/api/replay?at=end&name=recording.scn',
       {method: 'POST', body: recording + 'wait 5000\n'})).json();
     assert.ok(again.state.windows.some((w) => w.title === 'DMB_MAIN'), `${again.message}\n${recording}`);
     // (Its volume is not compared: this replay starts from the continued unit's files, which

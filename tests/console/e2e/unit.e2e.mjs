@@ -1,6 +1,7 @@
 // The console of a real unit in a real browser (`unit run ROOT` must be serving it):
-//   run-unit.sh URL [SHOTS_DIR]
-// Opens the console, waits for the home screen, clicks the DMB button on the screen canvas and
+//   run-unit.sh URL_WITH_TOKEN [SHOTS_DIR]
+// Opens the console (the address with its token), sees a request without the token refused,
+// waits for the home screen, clicks the DMB button on the screen canvas and
 // sees the DMB stand-in on screen and in the trace, presses volume up and sees the volume bar
 // in a screenshot, takes the SD card out and in and sees its indicator change. With a
 // SHOTS_DIR it leaves screenshots of the console there (for the README's docs/). Then the
@@ -13,7 +14,7 @@ import assert from 'node:assert/strict';
 import {writeFile} from 'node:fs/promises';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {screenPoint, until} from './browser.mjs';
+import {consoleFetch, screenPoint, until} from './browser.mjs';
 import {DMB_BUTTON, eventually, line, openConsole, shot, shots, url} from './unit-api.mjs';
 
 // Where the home screen and the volume bar put things (the unit's own layout).
@@ -66,6 +67,15 @@ describe('the console of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is no
     await shot(page, 'console-home.png');
   });
 
+  test('a request without the console\'s token is refused: the order is not carried out', async () => {
+    const bare = new URL('/', url);
+    const kill = await fetch(new URL('/api/line', bare), {method: 'POST', body: 'kill Wardkeep.exe'});
+    assert.equal(kill.status, 403);
+    assert.match((await kill.json()).message, /needs its access token/);
+    assert.equal((await fetch(bare)).status, 403);
+    assert.equal((await line('expect process Wardkeep.exe')).ok, true, 'Wardkeep was killed');
+  });
+
   test('a click on the DMB button starts the DMB stand-in', async () => {
     // The home screen takes touches once Homedeck has enabled it, a few seconds after boot.
     await eventually('expect enabled "BrowserWnd"');
@@ -89,7 +99,7 @@ describe('the console of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is no
     await eventually('expect visible "HX_Wardkeep"', 5000);
     await untilChanged(page, 'no bar', VOLUME_BAR, (VOLUME_BAR.width * VOLUME_BAR.height) / 4, 'the volume bar on the canvas');
     // The unit's own screenshot shows it too.
-    const response = await fetch(new URL('/api/screenshot.png', url));
+    const response = await consoleFetch(url, '/api/screenshot.png');
     assert.equal(response.status, 200);
     const png = Buffer.from(await response.arrayBuffer());
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
@@ -124,7 +134,7 @@ describe('the console of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is no
   });
 
   test('the state shows every device field, and expect device checks them', async () => {
-    const state = await (await fetch(new URL('/api/state', url))).json();
+    const state = await (await consoleFetch(url, '/api/state')).json();
     for (const field of ['volumelevel', 'mute', 'dimmer', 'sd', 'usb', 'speedkmh', 'gpsfix', 'lcd', 'brightness'])
       assert.ok(field in state.hardware, `${field} missing`);
     for (const check of ['expect device sd 1', 'expect device gpsfix 0', `expect device volumelevel ${state.hardware.volumelevel}`]) {

@@ -15,7 +15,7 @@ class ServerFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        server = std::make_unique<unitconsole::ConsoleServer>(backend, unitconsole::ConsoleServerOptions{.port = 0});
+        server = std::make_unique<unitconsole::ConsoleServer>(backend, unitconsole::ConsoleServerOptions{.port = 0, .accessToken = kTestToken});
         std::string error;
         ASSERT_TRUE(server->start(error)) << error;
         port = server->port();

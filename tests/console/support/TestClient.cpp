@@ -27,6 +27,21 @@ std::string lower(std::string text)
     return text;
 }
 
+// The request's own headers, with the test token unless it names its own credentials.
+template <class Request>
+void setHeaders(Request& req, const Headers& headers)
+{
+    bool ownCredentials = false;
+    for (const auto& [name, value] : headers) {
+        const std::string key = lower(name);
+        ownCredentials = ownCredentials || key == "authorization" || key == "cookie";
+        if (!value.empty())
+            req.set(name, value);
+    }
+    if (!ownCredentials)
+        req.set(http::field::authorization, std::string("token ") + kTestToken);
+}
+
 }  // namespace
 
 namespace {
@@ -50,7 +65,7 @@ bool completeWithin(net::io_context& io, Socket& socket, bool& done, int seconds
 }  // namespace
 
 HttpReply httpRequest(unsigned short port, const std::string& method, const std::string& target,
-                      const std::string& body, const std::map<std::string, std::string>& headers)
+                      const std::string& body, const Headers& headers)
 {
     HttpReply reply;
     net::io_context io;
@@ -59,8 +74,7 @@ HttpReply httpRequest(unsigned short port, const std::string& method, const std:
         return reply;
     http::request<http::string_body> req{http::string_to_verb(method), target, 11};
     req.set(http::field::host, "127.0.0.1:" + std::to_string(port));
-    for (const auto& [name, value] : headers)
-        req.set(name, value);
+    setHeaders(req, headers);
     req.body() = body;
     req.prepare_payload();
     beast::flat_buffer buffer;
@@ -113,21 +127,25 @@ std::string rawExchange(unsigned short port, const std::string& bytes)
     return out;
 }
 
-WsClient::WsClient(unsigned short port, const std::string& origin) : m_ws(m_io)
+WsClient::WsClient(unsigned short port, const std::string& origin, const Headers& headers) : m_ws(m_io)
 {
     if (!connectTo(m_ws.next_layer(), port))
         return;
-    m_ws.set_option(beast::websocket::stream_base::decorator([origin](beast::websocket::request_type& req) {
+    m_ws.set_option(beast::websocket::stream_base::decorator([origin, headers](beast::websocket::request_type& req) {
         if (!origin.empty())
             req.set(http::field::origin, origin);
+        setHeaders(req, headers);
     }));
     beast::error_code failure;
     bool done = false;
-    m_ws.async_handshake("127.0.0.1:" + std::to_string(port), "/ws", [&](beast::error_code ec) {
+    beast::websocket::response_type answer;
+    m_ws.async_handshake(answer, "127.0.0.1:" + std::to_string(port), "/ws", [&](beast::error_code ec) {
         failure = ec;
         done = true;
     });
     m_connected = completeWithin(m_io, m_ws.next_layer(), done) && !failure;
+    if (!m_connected && answer.result() == http::status::forbidden)
+        m_refusedWith = 403;
 }
 
 WsMessage WsClient::read()

@@ -8,7 +8,9 @@
 //   server.stop();              // also done by the destructor
 //
 // Nothing a browser sends can bring the unit down: bad requests get an HTTP error with a clear
-// message, and a browser that vanishes mid-frame only ends its own connection.
+// message, and a browser that vanishes mid-frame only ends its own connection. Nothing is served
+// without the console's access token (loginUrl() holds it; see src/AccessGate.h): any local user
+// can reach a port on the loopback.
 #pragma once
 
 #include "console/ConsoleBackend.h"
@@ -31,6 +33,9 @@ struct ConsoleServerOptions {
     // Host names the console answers to besides localhost, IP addresses and the bind address
     // (see RequestGuard): the machine's name, when it listens on 0.0.0.0.
     std::vector<std::string> allowedHosts{};
+    // The secret every request must present: 32 to 256 letters, digits, '-' or '_'. Empty: a
+    // fresh random one is made at start() (see accessToken()).
+    std::string accessToken{};
 };
 
 class ConsoleServer {
@@ -51,6 +56,11 @@ public:
     unsigned short port() const;
     // "http://127.0.0.1:8800/"
     std::string url() const;
+    // The token requests must present (after start()): as `?token=` on the first page load, then
+    // in the cookie that answer sets, or in the header `Authorization: token TOKEN`.
+    std::string accessToken() const;
+    // "http://127.0.0.1:8800/?token=..." : the address to open in a browser.
+    std::string loginUrl() const;
     // True when it listens on a loopback address only (after start()).
     bool loopbackOnly() const;
 

@@ -13,6 +13,12 @@
 
 namespace unitconsole {
 
+// `token`: the console's access token (`unit run` keeps it in ROOT/unit.token); a console
+// refuses a line without it, which is printed as "error: ..." with exit 2.
+int RunCtl(const std::string& host, int port, const std::string& line, const std::string& token);
+int RunCtl(const std::string& host, int port, const std::string& line, const std::string& token, std::ostream& out,
+           std::ostream& err);
+// Without a token, as before the token was needed: the console answers 403, printed as above.
 int RunCtl(const std::string& host, int port, const std::string& line);
 int RunCtl(const std::string& host, int port, const std::string& line, std::ostream& out, std::ostream& err);
 

@@ -1,5 +1,8 @@
 // The WebSocket to the console: screen frames (binary) and live messages (JSON), with
-// reconnection when the unit restarts or the network hiccups.
+// reconnection when the unit restarts or the network hiccups. A console that refuses this
+// browser's token (a new `unit run` makes a new one) is told apart from one that is away: the
+// page says how to get in, and goes on trying, since opening the new address in any tab gives
+// every tab the new cookie.
 
 export class Connection {
   constructor({onFrame, onMessage, onState}) {
@@ -33,12 +36,24 @@ export class Connection {
       }
       this.onMessage(message);
     };
-    ws.onclose = () => {
+    ws.onclose = async () => {
       if (this.ws !== ws) return;
-      this.onState('closed');
+      const refused = await Connection.refused();
+      if (this.ws !== ws) return;
+      this.onState(refused ? 'refused' : 'closed');
       setTimeout(() => this.open(), this.retryMs);
       this.retryMs = Math.min(this.retryMs * 2, 5000);
     };
+  }
+
+  // True when the console answers but refuses this browser (403: no token, or an old one).
+  static async refused() {
+    try {
+      const response = await fetch('/', {method: 'HEAD', cache: 'no-store'});
+      return response.status === 403;
+    } catch {
+      return false;  // not answering at all: away, not refusing
+    }
   }
 
   // Sends a text message ("down X Y", "sync N"); false while disconnected.

@@ -62,8 +62,12 @@ const connection = new Connection({
   onState: (state) => {
     const box = $('connection');
     box.dataset.state = state;
-    box.querySelector('.text').textContent =
-      state === 'open' ? 'connected' : state === 'closed' ? 'disconnected — retrying' : 'connecting…';
+    const texts = {
+      open: 'connected',
+      closed: 'disconnected — retrying',
+      refused: 'refused: this browser lacks the console\'s token — open the address `unit run` printed',
+    };
+    box.querySelector('.text').textContent = texts[state] ?? 'connecting…';
     if (state === 'open') warnedOffline = false;
   },
 });

@@ -1,6 +1,7 @@
 // `unit run`: boots the unit on the real clock, serves its console and runs until SIGINT or
 // SIGTERM, then ends every program of the unit and stops. The root is locked for the whole run
-// (a second `unit run` on it is refused) and ROOT/unit.port tells `unit ctl` where the console is.
+// (a second `unit run` on it is refused), ROOT/unit.port tells `unit ctl` where the console is and
+// ROOT/unit.token (mode 0600) the access token it must present.
 #pragma once
 
 #include "layout/UnitRoot.h"
