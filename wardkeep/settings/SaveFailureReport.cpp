@@ -24,7 +24,11 @@ std::string EntryProblem(const std::string& path, bool mustBeFolder)
         if (error == ERROR_ACCESS_DENIED) {
             return path + " leads out of the unit (a link the file system refuses)";
         }
-        return mustBeFolder ? path + " is missing" : std::string();
+        if (mustBeFolder) {
+            return path + " is missing";
+        }
+        // In a folder that is there, only a link whose target is gone cannot be looked up.
+        return error == ERROR_PATH_NOT_FOUND ? path + " is a link that leads nowhere" : std::string();
     }
     if (mustBeFolder && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return path + " is a file, not a folder";
