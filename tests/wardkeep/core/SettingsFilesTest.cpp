@@ -186,10 +186,9 @@ TEST_F(SettingsFiles, SaveWritesMainThenBackupWithTwoPauses)
     EXPECT_EQ(Main(), Image(Custom()));
     EXPECT_EQ(Backup(), Image(Custom()));
     EXPECT_EQ(std::count(unit.trace.begin(), unit.trace.end(), "sleep 100"), 2);
-    // Each file is replaced by a rename of a flushed temporary file in the same folder; whatever
-    // a cut left under the temporary name goes first.
+    // Each file is replaced by a rename of a flushed temporary file in the same folder.
     const std::vector<std::string> expected = {
-        "delete \\DataStorage\\SConfig.cfg.tmp", "open \\DataStorage\\SConfig.cfg.tmp", "write", "flush", "close",
+        "open \\DataStorage\\SConfig.cfg.tmp", "write", "flush", "close",
         "rename \\DataStorage\\SConfig.cfg.tmp -> \\DataStorage\\SConfig.cfg",
         "copy \\DataStorage\\SConfig.cfg -> \\SConfig.cfg.tmp", "open \\SConfig.cfg.tmp", "flush", "close",
         "rename \\SConfig.cfg.tmp -> \\SConfig.cfg"};
