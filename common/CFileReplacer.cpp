@@ -12,6 +12,11 @@ bool CFileReplacer::WriteReplacing(const char* target, const void* data, DWORD s
     const std::string temporary = TemporaryPathFor(target);
     HANDLE file = CreateFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                              nullptr);
+    // A named pipe (or the like) left under the temporary name refuses the create, and no save
+    // would ever get through again: it goes, and the create is tried once more.
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED && DeleteFile(temporary.c_str())) {
+        file = CreateFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }

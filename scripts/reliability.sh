@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Power cuts and a long run on a real unit, with the counts that docs/RELIABILITY.md quotes.
+# Power cuts, a long run, named pipes in place of the unit's files and settings files of the
+# wrong length on a real unit, with the counts that docs/RELIABILITY.md quotes.
 #   scripts/reliability.sh [--long] [--seed S] [BUILD_DIR]
 # Short form (CI): 50 power cuts and 1 hour of unit time, about a minute each.
 # --long: 1000 power cuts and 24 hours of unit time (about 5 and 17 minutes of wall time).
@@ -23,7 +24,7 @@ done
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" >/dev/null || exit 2
 fi
-cmake --build "$build" --target powercut longrun -j "$(nproc)" >/dev/null || exit 2
+cmake --build "$build" --target powercut longrun unit_programs -j "$(nproc)" >/dev/null || exit 2
 
 status=0
 run() {
@@ -36,4 +37,6 @@ run() {
 }
 run "power cuts" "$build/bin/powercut" "${cuts[@]}" --seed "$seed"
 run "long run" "$build/bin/longrun" "${hours[@]}" --seed "$seed"
+run "special files" "$top/scripts/special-files.sh" "$build"
+run "settings of the wrong length" "$top/scripts/settings-damage.sh" "$build"
 exit $status

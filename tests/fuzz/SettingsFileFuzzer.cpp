@@ -3,9 +3,10 @@
 //
 // Input: [mode byte][file bytes...]; mode bit 0: no main file at all; bit 1: the bytes are
 // also the backup, reloaded after the start-up load.
-// What must hold: the record in memory always passes the range check; a file that passes it
-// is taken as it is and never rewritten (nothing stored is lost); any other file is replaced
-// by the defaults, written whole (alignment bytes, which the program never sets, as read).
+// What must hold: the record in memory always passes the range check; a file of exactly 96
+// bytes that passes it is taken as it is and never rewritten (nothing stored is lost); any
+// other file, of another length included, is replaced by the defaults, written whole
+// (alignment bytes, which the program never sets, as read from a whole file, else zero).
 #include "FuzzCheck.h"
 #include "WardkeepWorld.h"
 
@@ -74,9 +75,10 @@ std::vector<unsigned char> FileBytes(const char* path)
 
 void CheckStartupLoad(const std::uint8_t* bytes, std::size_t size, bool fileExists)
 {
-    // Without a file nothing is read: the record keeps its start values.
-    CSharedInfo expected = fileExists ? Overlaid(bytes, size) : CSharedInfo{};
-    const bool taken = fileExists && CheckSharedInfo(expected);
+    // Without a whole file nothing is read: the record keeps its start values.
+    const bool whole = fileExists && size == sizeof(CSharedInfo);
+    CSharedInfo expected = whole ? Overlaid(bytes, size) : CSharedInfo{};
+    const bool taken = whole && CheckSharedInfo(expected);
     if (!taken) {
         expected = DefaultsOver(expected);
     }

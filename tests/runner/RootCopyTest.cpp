@@ -5,6 +5,8 @@
 
 #include "runner/RootCopy.h"
 
+#include <sys/stat.h>
+
 namespace sim {
 namespace {
 
@@ -55,6 +57,28 @@ TEST_F(RootCopyTest, GoesAwayWithoutTouchingTheOriginal)
     }
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(read(root_ / "cards" / "sd" / "Manual" / "a.csd"), "manual");
+}
+
+// A named pipe would hold the copy up (or fail it): it is left out with a warning, the rest is copied.
+TEST_F(RootCopyTest, SpecialFilesAreSkippedWithAWarning)
+{
+    write(root_ / "device" / "DataStorage" / "Homedeck.cfg", "home");
+    ASSERT_EQ(::mkfifo((root_ / "device" / "DataStorage" / "SConfig.cfg").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo((root_ / "cards" / "sd" / "pipe").c_str(), 0666), 0);
+
+    std::string error;
+    std::optional<RootCopy> copy = RootCopy::make(root_, error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(read(copy->root() / "device" / "DataStorage" / "Homedeck.cfg"), "home");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(copy->root() / "device" / "DataStorage" / "SConfig.cfg")));
+    ASSERT_EQ(copy->warnings().size(), 2u);
+    std::string both = copy->warnings()[0] + "\n" + copy->warnings()[1];
+    EXPECT_NE(both.find("skipped " + (root_ / "device" / "DataStorage" / "SConfig.cfg").string() +
+                        ": a named pipe, not a file"),
+              std::string::npos)
+        << both;
+    EXPECT_NE(both.find((root_ / "cards" / "sd" / "pipe").string()), std::string::npos) << both;
+    EXPECT_TRUE(fs::is_fifo(root_ / "device" / "DataStorage" / "SConfig.cfg")) << "the original is left alone";
 }
 
 TEST_F(RootCopyTest, AMissingRootIsAClearError)

@@ -138,5 +138,22 @@ TEST_F(ScenarioReplayTest, TheLinesSoFarLeadToTheSameInstant)
     }
 }
 
+// The state the console shows tells whether Wardkeep's settings are being saved, and why not.
+TEST_F(ScenarioReplayTest, TheStateTellsWhenTheSettingsAreNotBeingSaved)
+{
+    const ReplayView unsaved =
+        replay_.seek(at(ReplayRequest::kReplayEnd, "file \"\\DataStorage\" folder absent\nboot\nwait 3000\n"));
+    ASSERT_TRUE(unsaved.ok) << unsaved.message;
+    EXPECT_NE(unsaved.stateJson.find("\"settingsSaving\":{\"saved\":false,\"reason\":\"\\\\DataStorage is missing\""),
+              std::string::npos)
+        << unsaved.stateJson;
+    EXPECT_NE(unsaved.stateJson.find("\"settingssaved\":false"), std::string::npos) << "the device field says so too";
+
+    const ReplayView saved = replay_.seek(at(ReplayRequest::kReplayEnd, "boot\nwait 3000\n"));
+    ASSERT_TRUE(saved.ok) << saved.message;
+    EXPECT_NE(saved.stateJson.find("\"settingsSaving\":{\"saved\":true,\"reason\":null"), std::string::npos)
+        << saved.stateJson;
+}
+
 }  // namespace
 }  // namespace sim

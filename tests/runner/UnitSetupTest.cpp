@@ -123,6 +123,36 @@ TEST_F(UnitSetupTest, AbsentRemovesAFileButNeverAFolder)
     EXPECT_TRUE(fs::is_directory(root_ / "device" / "DataStorage"));
 }
 
+// The shapes of a damaged or hostile tree that scenarios try: a pipe, a folder in a file's
+// place and no folder at all, a read-only file and a link out of the unit.
+TEST_F(UnitSetupTest, FilesTakeTheShapesOfADamagedTree)
+{
+    const fs::path storage = root_ / "device" / "DataStorage";
+    write(storage / "SConfig.cfg", "old");
+    write(storage / "Homedeck.cfg", "home");
+    ASSERT_EQ(apply("file \"\\DataStorage\\SConfig.cfg\" fifo\n"
+                    "file \"\\DataStorage\\Homedeck.cfg\" readonly\n"
+                    "file \"\\DataStorage\\Sub\\Folder\" folder\n"
+                    "file \"\\DataStorage\\Sub\\Folder\" folder\n"
+                    "file \"\\DataStorage\\Out\" link \"/tmp\"\n"),
+              "");
+    EXPECT_TRUE(fs::is_fifo(storage / "SConfig.cfg"));
+    EXPECT_EQ(fs::status(storage / "Homedeck.cfg").permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_TRUE(fs::is_directory(storage / "Sub" / "Folder")) << "an existing folder is kept";
+    EXPECT_EQ(fs::read_symlink(storage / "Out"), fs::path("/tmp"));
+    EXPECT_NE(apply("file \"\\DataStorage\\Out\\x\" text \"through the link\"\n"), "")
+        << "later lines do not write through a link out of the unit";
+
+    // A file written over the pipe replaces it, never opens it.
+    ASSERT_EQ(apply("file \"\\DataStorage\\SConfig.cfg\" text \"new\"\n"), "");
+    EXPECT_EQ(read(storage / "SConfig.cfg"), "new");
+    EXPECT_NE(apply("file \"\\DataStorage\\Sub\" fifo\n"), "") << "a folder is not replaced";
+
+    ASSERT_EQ(apply("file \"\\DataStorage\" folder absent\nfile \"\\DataStorage\" text \"a file\"\n"), "");
+    EXPECT_EQ(read(root_ / "device" / "DataStorage"), "a file");
+    EXPECT_NE(apply("file \"\\SDMMC DISK\" folder absent\n"), "") << "a card's mount point stays";
+}
+
 TEST_F(UnitSetupTest, PathsThatLeaveTheUnitAreRefused)
 {
     fs::create_directory_symlink(base_, root_ / "device" / "Out");

@@ -53,7 +53,7 @@ TEST(ScenarioParserErrors, SetupLines)
         {R"(file "\a" hex 012)", "an even number of digits"},
         {R"(file "\a" hex "01")", "expected hex bytes"},
         {R"(file "\a" hex)", "expected hex bytes at the end of the line"},
-        {R"(file "\a" bytes 01)", "expected hex, text or absent, found 'bytes'"},
+        {R"(file "\a" bytes 01)", "expected hex, text, absent, fifo, folder, readonly or link, found 'bytes'"},
         {R"(file "\a" text "x" y)", "unexpected 'y'"},
         {"card sd sideways", "expected in or out, found 'sideways'"},
         {"card floppy in", "expected sd or usb, found 'floppy'"},

@@ -24,6 +24,9 @@ public:
     // The window whose save timer runs: a stored change still waits to be written. Null
     // when nothing is pending.
     HWND hPendingSave = nullptr;
+    // 1 while the latest write of the settings file failed (each failure is a red log line;
+    // the first save that holds again says so once).
+    BOOL bSaveFailing = FALSE;
 
     void SetShowPopup(BOOL show) { nShowPopup = show ? 1 : 0; }
     BOOL IsPopupShown() const { return nShowPopup != 0; }

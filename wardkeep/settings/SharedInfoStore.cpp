@@ -5,6 +5,7 @@
 #include "wardkeep/device/DisplayControl.h"
 #include "wardkeep/device/FmtControl.h"
 #include "common/CFileReplacer.h"
+#include "wardkeep/settings/SaveFailureReport.h"
 #include "wardkeep/settings/SettingItems.h"
 #include "wardkeep/settings/SharedInfoCheck.h"
 #include "wardkeep/settings/SharedInfoDefaults.h"
@@ -15,6 +16,7 @@
 #include <ce/windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -22,7 +24,7 @@ namespace {
 constexpr DWORD DEFAULTS_POST_GAP_MS = 10;
 
 // Reads up to 96 bytes straight into the record; bytes a short file does not hold keep their
-// values and the range check decides.
+// values and the range check decides (a reload on request).
 bool ReadRecordFile(const char* path)
 {
     FILE* file = _tfopen(path, "rb");
@@ -34,17 +36,38 @@ bool ReadRecordFile(const char* path)
     return true;
 }
 
-// A main file that is missing or fails the range check (flash damage, a file cut short by
-// something other than our own saves) would otherwise cost every setting although the backup
-// still holds them: the backup is loaded instead and the main file is rewritten from it.
+enum class RecordFile { Missing, Damaged, Read };
+
+// Reads a whole record file at start-up. Our saves only ever write the whole 96 bytes, so a
+// file of any other length was cut (or written by something else) and is damaged: a tail it
+// lacks would be read as zero and pass the range check. `record` changes only when Read.
+RecordFile ReadWholeRecord(const char* path, CSharedInfo& record)
+{
+    FILE* file = _tfopen(path, "rb");
+    if (file == nullptr) {
+        return RecordFile::Missing;
+    }
+    unsigned char bytes[sizeof(CSharedInfo) + 1];
+    const std::size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    if (got != sizeof(CSharedInfo)) {
+        return RecordFile::Damaged;
+    }
+    std::memcpy(&record, bytes, sizeof record);
+    return RecordFile::Read;
+}
+
+// A main file that is missing, of the wrong length or fails the range check (flash damage, a
+// file cut short by something other than our own saves) would otherwise cost every setting
+// although the backup still holds them: the backup is loaded instead and the main file is
+// rewritten from it. The backup must be whole and in range itself.
 bool LoadBackupRecord()
 {
-    const CSharedInfo fromMain = g_CSharedInfo;
-    g_CSharedInfo = CSharedInfo{};
-    if (!ReadRecordFile(SHARED_INFO_BACKUP_PATH) || !CheckSharedInfo(g_CSharedInfo)) {
-        g_CSharedInfo = fromMain;  // the defaults replace it, as without a backup
-        return false;
+    CSharedInfo backup{};
+    if (ReadWholeRecord(SHARED_INFO_BACKUP_PATH, backup) != RecordFile::Read || !CheckSharedInfo(backup)) {
+        return false;  // the defaults replace the main file's record, as without a backup
     }
+    g_CSharedInfo = backup;
     ColorTrace(TRACE_RED, "%s is missing or damaged: the settings are loaded from %s", SHARED_INFO_MAIN_PATH,
                SHARED_INFO_BACKUP_PATH);
     SaveSharedInfo(FALSE);
@@ -106,8 +129,9 @@ void ResetEtc(BOOL silent)
 
 void LoadSharedInfo()
 {
-    if (ReadRecordFile(SHARED_INFO_MAIN_PATH)) {
-        if (!CheckSharedInfo(g_CSharedInfo) && !LoadBackupRecord()) {
+    const RecordFile main = ReadWholeRecord(SHARED_INFO_MAIN_PATH, g_CSharedInfo);
+    if (main != RecordFile::Missing) {
+        if ((main == RecordFile::Damaged || !CheckSharedInfo(g_CSharedInfo)) && !LoadBackupRecord()) {
             SetDefaultSharedInfo(DEFAULT_GROUP_ALL, TRUE);
         }
         DumpSharedInfo(g_CSharedInfo);
@@ -149,8 +173,10 @@ BOOL SaveSharedInfo(BOOL copyOnly)
     if (!copyOnly) {
         Sleep(SHARED_INFO_WRITE_PAUSE_MS);
         if (!CFileReplacer::WriteReplacing(SHARED_INFO_MAIN_PATH, &g_CSharedInfo, sizeof g_CSharedInfo)) {
+            ReportFailedSave(SHARED_INFO_MAIN_PATH, GetLastError());
             return FALSE;
         }
+        ReportSaveHeld();
     }
     Sleep(SHARED_INFO_WRITE_PAUSE_MS);
     if (!CFileReplacer::CopyReplacing(SHARED_INFO_MAIN_PATH, SHARED_INFO_BACKUP_PATH)) {

@@ -1,6 +1,7 @@
 #include "devices/AtomicFile.h"
 
 #include "devices/LeftoverFiles.h"
+#include "devices/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -66,9 +67,17 @@ bool AtomicFile::Write(const std::filesystem::path& target, std::string_view con
 
 bool AtomicFile::Read(const std::filesystem::path& source, std::string& contents, std::size_t limit, std::string* error)
 {
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // A pipe or device in place of the file must not hold the reader (the kernel) up.
+    const RegularOpen opened = RegularFile::Open(source, O_RDONLY, 0, true);
+    if (!opened.special.empty()) {
+        if (error)
+            *error = source.string() + " is " + opened.special + ", not a file";
+        return false;
+    }
+    errno = opened.error;
+    if (!opened.ok())
         return Fail(error, "cannot open " + source.string());
+    const int fd = opened.fd;
     contents.clear();
     char buffer[8192];
     for (;;) {

@@ -16,7 +16,7 @@ constexpr std::size_t muteOffset = 2;         // bMute, 8 bits
 bool isFlag(DeviceField field)
 {
     return field == DeviceField::Sd || field == DeviceField::Usb || field == DeviceField::GpsFix ||
-           field == DeviceField::Mute;
+           field == DeviceField::Mute || field == DeviceField::SettingsSaved;
 }
 
 // Kept by the simulator or the files rather than by the device I/O library's state.
@@ -77,6 +77,7 @@ std::optional<double> DeviceFieldValues::simulatorField(DeviceField field) const
     case DeviceField::GpsFix: return (h.GpsStatus() & unit::kGpsStatusFix) != 0 ? 1 : 0;
     case DeviceField::SpeedKmh: return h.GpsKnots() * knotsToKmh;
     case DeviceField::VolumeLevel: return savedSetting(volumeLevelOffset, 2);
+    case DeviceField::SettingsSaved: return session_.settingsSave().state().saved ? 1 : 0;
     case DeviceField::Mute: {
         const std::optional<int> mute = savedSetting(muteOffset, 1);
         return mute ? std::optional<double>(*mute != 0 ? 1 : 0) : std::nullopt;

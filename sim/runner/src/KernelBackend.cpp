@@ -52,6 +52,9 @@ int KernelBackend::shot(const UnitRoot& root, const ShotRequest& request, std::o
         err << "unit shot: " << error << "\n";
         return exitCannotRun;
     }
+    for (const std::string& warning : copy->warnings()) {
+        err << "unit shot: warning: " << warning << "\n";
+    }
     UnitSession session(UnitRoot(copy->root()), SessionOptions{});
     if (session.boot(error) == 0) {
         err << "unit shot: " << error << "\n";

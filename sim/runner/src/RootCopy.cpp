@@ -1,8 +1,11 @@
 #include "runner/RootCopy.h"
 
+#include "devices/RegularFile.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <system_error>
 #include <utility>
 
@@ -18,6 +21,18 @@ bool isRunFile(const fs::path& name)
     // (With the temporary files of the last two, left by a run that was killed while writing them.)
     return name == "unit.lock" || name == "unit.port" || name == "unit.token" || name == "unit.port.new" ||
            name == "unit.token.new";
+}
+
+// The stat(2) file-type bits of a status, for the kind of a special file.
+mode_t fileMode(const fs::file_status& status)
+{
+    switch (status.type()) {
+    case fs::file_type::fifo: return S_IFIFO;
+    case fs::file_type::socket: return S_IFSOCK;
+    case fs::file_type::block: return S_IFBLK;
+    case fs::file_type::character: return S_IFCHR;
+    default: return 0;
+    }
 }
 
 }  // namespace
@@ -45,10 +60,7 @@ std::optional<RootCopy> RootCopy::make(const fs::path& original, std::string& er
         if (isRunFile(it->path().filename())) {
             continue;
         }
-        fs::copy(it->path(), copy.root_ / it->path().filename(),
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-        if (ec) {
-            error = "cannot copy " + it->path().string() + " for the scenario: " + ec.message();
+        if (!copy.copyEntry(it->path(), copy.root_ / it->path().filename(), error)) {
             return std::nullopt;
         }
     }
@@ -59,8 +71,35 @@ std::optional<RootCopy> RootCopy::make(const fs::path& original, std::string& er
     return copy;
 }
 
+bool RootCopy::copyEntry(const fs::path& from, const fs::path& to, std::string& error)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(from, ec);
+    if (fs::is_directory(status)) {
+        fs::create_directory(to, from, ec);
+        for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+            if (!copyEntry(it->path(), to / it->path().filename(), error)) {
+                return false;
+            }
+        }
+    } else if (fs::is_symlink(status) || fs::is_regular_file(status)) {
+        fs::copy(from, to, fs::copy_options::copy_symlinks, ec);
+    } else if (!ec) {
+        const std::string kind = unit::RegularFile::SpecialKindOfMode(fileMode(status));
+        warnings_.push_back("skipped " + from.string() + ": " + (kind.empty() ? "a special file" : kind) + ", not a file");
+        return true;
+    }
+    if (ec) {
+        error = "cannot copy " + from.string() + " for the scenario: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
 RootCopy::RootCopy(RootCopy&& other) noexcept
-    : folder_(std::exchange(other.folder_, {})), root_(std::exchange(other.root_, {}))
+    : folder_(std::exchange(other.folder_, {})),
+      root_(std::exchange(other.root_, {})),
+      warnings_(std::exchange(other.warnings_, {}))
 {
 }
 
@@ -70,6 +109,7 @@ RootCopy& RootCopy::operator=(RootCopy&& other) noexcept
         remove();
         folder_ = std::exchange(other.folder_, {});
         root_ = std::exchange(other.root_, {});
+        warnings_ = std::exchange(other.warnings_, {});
     }
     return *this;
 }

@@ -109,6 +109,9 @@ ScriptRunner::Outcome ScriptRunner::runOne(const UnitRoot& original, const Scena
             outcome.status = exitCannotRun;
             return outcome;
         }
+        for (const std::string& warning : copy->warnings()) {
+            err_ << "unit script: " << scenario.file << ": warning: " << warning << "\n";
+        }
     }
     const UnitRoot root(copy ? copy->root() : original.root());
     SessionOptions options;

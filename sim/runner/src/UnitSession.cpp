@@ -77,8 +77,14 @@ unitkernel::KernelConfig UnitSession::kernelConfig(const SessionOptions& options
     config.spinWaitUs = options.spinWaitUs;
     config.turnLimitMs = options.turnLimitMs;
     config.startLocalTime = localTimeOf(options.powerOn.clock.value_or(config_.clockStart));
-    config.traceSink = [this](const std::string& line) { output_.addTrace(line); };
-    config.logSink = [this](const std::string& line) { output_.addLog(line); };
+    config.traceSink = [this](const std::string& line) {
+        settingsSave_.takeTrace(line);
+        output_.addTrace(line);
+    };
+    config.logSink = [this](const std::string& line) {
+        settingsSave_.takeLog(line);
+        output_.addLog(line);
+    };
     config.traceKeep = options.keepLines == 0 ? config.traceKeep : options.keepLines;
     return config;
 }

@@ -142,8 +142,21 @@ bool UnitSetup::registry(const cmd::Registry& command, std::string& error) const
 bool UnitSetup::file(const cmd::File& command, std::string& error) const
 {
     const DeviceFiles files(root_.deviceTree());
-    if (command.content == cmd::File::Content::Absent) {
+    switch (command.content) {
+    case cmd::File::Content::Absent:
         return files.remove(command.path, error);
+    case cmd::File::Content::Fifo:
+        return files.makeFifo(command.path, error);
+    case cmd::File::Content::Folder:
+        return files.makeFolder(command.path, error);
+    case cmd::File::Content::FolderAbsent:
+        return files.removeFolder(command.path, error);
+    case cmd::File::Content::ReadOnly:
+        return files.makeReadOnly(command.path, error);
+    case cmd::File::Content::Link:
+        return files.makeLink(command.path, command.bytes, error);
+    case cmd::File::Content::Bytes:
+        break;
     }
     return files.write(command.path, command.bytes, error);
 }

@@ -44,6 +44,7 @@ std::string UnitStateJson::build(UnitSession& session)
     json.beginObject();
     unitPart(session, json);
     settingsPart(session, json);
+    settingsSavingPart(session, json);
     hardwarePart(session, json);
     programsPart(session, json);
     windowsPart(session, json);
@@ -74,6 +75,30 @@ void UnitStateJson::settingsPart(UnitSession& session, unitconsole::JsonWriter& 
         return;
     }
     json.beginObject().key("source").value("file").key("hex").value(plainHex(*bytes)).endObject();
+}
+
+// {"saved": false, "reason": "\DataStorage is missing", "sinceMs": 1200, "failures": 3} while
+// Wardkeep's saves fail ({"saved": true, "reason": null, ...} otherwise): every change made
+// meanwhile is lost at the next power-on.
+void UnitStateJson::settingsSavingPart(UnitSession& session, unitconsole::JsonWriter& json)
+{
+    const SettingsSaveState state = session.settingsSave().state();
+    json.key("settingsSaving").beginObject();
+    json.key("saved").value(state.saved);
+    json.key("reason");
+    if (state.saved) {
+        json.null();
+    } else {
+        json.value(state.reason);
+    }
+    json.key("sinceMs");
+    if (state.saved) {
+        json.null();
+    } else {
+        json.value(state.sinceMs);
+    }
+    json.key("failures").value(state.failures);
+    json.endObject();
 }
 
 void UnitStateJson::hardwarePart(UnitSession& session, unitconsole::JsonWriter& json)

@@ -8,7 +8,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<std::pair<DeviceField, std::string_view>, 21> fieldNames{{
+constexpr std::array<std::pair<DeviceField, std::string_view>, 22> fieldNames{{
     {DeviceField::RearCam, "rearcam"},
     {DeviceField::Remocon, "remocon"},
     {DeviceField::Lcd, "lcd"},
@@ -30,6 +30,7 @@ constexpr std::array<std::pair<DeviceField, std::string_view>, 21> fieldNames{{
     {DeviceField::SpeedKmh, "speedkmh"},
     {DeviceField::GpsFix, "gpsfix"},
     {DeviceField::Dimmer, "dimmer"},
+    {DeviceField::SettingsSaved, "settingssaved"},
 }};
 
 }  // namespace
@@ -64,7 +65,7 @@ std::optional<DeviceField> deviceFieldByName(std::string_view name)
 std::string_view deviceFieldNames()
 {
     return "rearcam remocon lcd brightness audiosource avin avinrect avinvolume fmtpower fmtfreq wavevolume "
-           "bootingdone resets calibrations volumelevel mute sd usb speedkmh gpsfix dimmer";
+           "bootingdone resets calibrations volumelevel mute sd usb speedkmh gpsfix dimmer settingssaved";
 }
 
 bool isDecimalDeviceField(DeviceField field) { return field == DeviceField::FmtFreq || field == DeviceField::SpeedKmh; }

@@ -64,7 +64,8 @@ cmd::File SetupCommandParser::parseFile(ScenarioArgs& args, int line)
 {
     cmd::File command{.line = line};
     command.path = args.devicePath("the file");
-    switch (args.choice("hex, text or absent", {"hex", "text", "absent"})) {
+    switch (args.choice("hex, text, absent, fifo, folder, readonly or link",
+                        {"hex", "text", "absent", "fifo", "folder", "readonly", "link"})) {
     case 0:
         command.bytes = args.hexBytes(false);
         break;
@@ -73,6 +74,19 @@ cmd::File SetupCommandParser::parseFile(ScenarioArgs& args, int line)
         break;
     case 2:
         command.content = cmd::File::Content::Absent;
+        break;
+    case 3:
+        command.content = cmd::File::Content::Fifo;
+        break;
+    case 4:
+        command.content = args.takeKeyword("absent") ? cmd::File::Content::FolderAbsent : cmd::File::Content::Folder;
+        break;
+    case 5:
+        command.content = cmd::File::Content::ReadOnly;
+        break;
+    case 6:
+        command.content = cmd::File::Content::Link;
+        command.bytes = args.nonEmptyText("the link's target");
         break;
     default:
         break;

@@ -217,6 +217,8 @@ describe('the console over the test backend', () => {
     await row('usVolumeLevel').waitFor();
     assert.deepEqual((await row('usVolumeLevel').locator('td').allTextContents()).slice(0, 4), ['0', 'usVolumeLevel', '8', '8']);
     assert.equal((await row('dbFrequency[2]').locator('td').allTextContents())[2], '92.9');
+    assert.equal(await page.locator('#settings-unsaved').textContent(),
+      'settings are not being saved: \\DataStorage is missing (since 100 ms, 2 saves in a row)');
     await page.getByRole('button', {name: 'Keys'}).click();
   });
 

@@ -135,8 +135,9 @@ describe('the console of a running unit', {skip: !url && 'UNIT_CONSOLE_URL is no
 
   test('the state shows every device field, and expect device checks them', async () => {
     const state = await (await consoleFetch(url, '/api/state')).json();
-    for (const field of ['volumelevel', 'mute', 'dimmer', 'sd', 'usb', 'speedkmh', 'gpsfix', 'lcd', 'brightness'])
+    for (const field of ['volumelevel', 'mute', 'dimmer', 'sd', 'usb', 'speedkmh', 'gpsfix', 'lcd', 'brightness', 'settingssaved'])
       assert.ok(field in state.hardware, `${field} missing`);
+    assert.equal(state.settingsSaving.saved, true, 'a sound unit saves its settings');
     for (const check of ['expect device sd 1', 'expect device gpsfix 0', `expect device volumelevel ${state.hardware.volumelevel}`]) {
       const answer = await line(check);
       assert.ok(answer.ok, `${check}: ${answer.message}`);

@@ -283,6 +283,9 @@ std::string FakeBackend::stateJson()
         "0800000100000200640000000100000002000a000a000500080000000700000000000300000000000000000000e05540"
         "00000000006056409a999999993957409a99999999b958409a99999999395a400000000000005b400000010101000000");
     w.endObject();
+    // A unit whose \DataStorage is gone: its saves fail.
+    w.key("settingsSaving").beginObject().key("saved").value(false).key("reason").value("\\DataStorage is missing")
+        .key("sinceMs").value(100).key("failures").value(2).endObject();
     w.key("hardware").beginObject()
         .key("rearcam").value(m_rearCam)
         .key("lcd").value(m_panel.lcdOn ? 1 : 0)

@@ -108,9 +108,9 @@ TEST_F(SettingsFiles, SavedMuteSurvivesOnlyAtLevelZero)
     EXPECT_EQ(g_CSharedInfo.bMute, 1);
 }
 
-TEST_F(SettingsFiles, ShortFileIsDecidedByTheRangeCheck)
+TEST_F(SettingsFiles, ShortFileWithoutABackupGivesTheDefaults)
 {
-    // 40 bytes: the frequencies stay 0.0 from the zero record, so the check fails.
+    // 40 bytes: a damaged file, and no backup to stand in for it.
     CSharedInfo info = Custom();
     unit.WriteFile(SHARED_INFO_MAIN_PATH, &info, 40);
     LoadSharedInfo();
@@ -132,6 +132,16 @@ TEST_F(SettingsFiles, DamagedOrMissingMainFileFallsBackToAGoodBackup)
         {"short", [&] { CSharedInfo info = Custom(); unit.WriteFile(SHARED_INFO_MAIN_PATH, &info, 40); }},
         {"out of range", [&] { WriteMain(outOfRange); }},
         {"empty", [&] { unit.WriteFile(SHARED_INFO_MAIN_PATH, "", 0); }},
+        // Cut in the last fields: what is there passes the range check, the tail would read as 0.
+        {"cut to 88", [&] { CSharedInfo info = Custom(); info.usVolumeLevel = 5; unit.WriteFile(SHARED_INFO_MAIN_PATH, &info, 88); }},
+        {"cut to 90", [&] { CSharedInfo info = Custom(); info.usVolumeLevel = 5; unit.WriteFile(SHARED_INFO_MAIN_PATH, &info, 90); }},
+        {"cut to 92", [&] { CSharedInfo info = Custom(); info.usVolumeLevel = 5; unit.WriteFile(SHARED_INFO_MAIN_PATH, &info, 92); }},
+        {"one byte too long", [&] {
+             std::vector<unsigned char> longer = Image(Custom());
+             longer[0] = 5;
+             longer.push_back(0);
+             unit.WriteFile(SHARED_INFO_MAIN_PATH, longer.data(), longer.size());
+         }},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(unit.HostPath(SHARED_INFO_MAIN_PATH));
@@ -147,7 +157,16 @@ TEST_F(SettingsFiles, DamagedOrMissingMainFileFallsBackToAGoodBackup)
     }
 }
 
-// Only a backup that passes the range check stands in for the main file.
+// Only a whole backup that passes the range check stands in for the main file.
+TEST_F(SettingsFiles, ShortBackupGivesTheDefaults)
+{
+    CSharedInfo info = Custom();
+    unit.WriteFile(SHARED_INFO_BACKUP_PATH, &info, 92);
+    LoadSharedInfo();
+    EXPECT_EQ(BytesOf(g_CSharedInfo), BytesOf(DefaultRecord()));
+    EXPECT_FALSE(LogContains("the settings are loaded from"));
+}
+
 TEST_F(SettingsFiles, BadBackupGivesTheDefaults)
 {
     CSharedInfo bad = Custom();
@@ -186,6 +205,21 @@ TEST_F(SettingsFiles, MainFileThatCannotBeWrittenKeepsTheOldFilesAndAnswersFalse
     EXPECT_FALSE(SaveSharedInfo(FALSE));
     EXPECT_EQ(Main(), Image(Custom()));
     EXPECT_EQ(Backup(), Image(Custom()));
+    // Each failed save says so in red; the first that holds again says that once.
+    EXPECT_FALSE(SaveSharedInfo(FALSE));
+    EXPECT_EQ(std::count_if(unit.log.begin(), unit.log.end(), [](const std::string& line) {
+                  return line.find("\x1b[31m [QRM] settings are not being saved: \\DataStorage\\SConfig.cfg cannot be written") == 0;
+              }),
+              2);
+    EXPECT_FALSE(LogContains("settings are being saved again"));
+    std::filesystem::remove(unit.HostPath("\\DataStorage\\SConfig.cfg.tmp"));
+    EXPECT_TRUE(SaveSharedInfo(FALSE));
+    EXPECT_TRUE(SaveSharedInfo(FALSE));
+    EXPECT_EQ(std::count_if(unit.log.begin(), unit.log.end(), [](const std::string& line) {
+                  return line.find("settings are being saved again") != std::string::npos;
+              }),
+              1);
+    EXPECT_EQ(Main(), Image(DefaultRecord()));
 }
 
 TEST_F(SettingsFiles, FailedBackupCopyIsLoggedInRedAndStillSucceeds)

@@ -4,6 +4,7 @@
 
 #include <cefiles/FileHandles.h>
 #include <devices/DeviceEntry.h>
+#include <devices/RegularFile.h>
 
 #include <atomic>
 #include <cerrno>
@@ -47,9 +48,11 @@ int DispositionFlags(DWORD disposition)
 }
 
 // Checks what CE checks before opening: the error to fail with, or ERROR_SUCCESS.
-DWORD CheckOpen(const unit::ResolvedPath& path, DWORD access, DWORD disposition)
+DWORD CheckOpen(LPCSTR devicePath, const unit::ResolvedPath& path, DWORD access, DWORD disposition)
 {
     if (path.exists) {
+        if (const std::string special = unit::RegularFile::SpecialKind(path.host, false); !special.empty())
+            return UnitFileSystem::RefuseSpecial(devicePath, special);
         if (unit::DescribeEntry(path.host, false).value_or(unit::DeviceEntryInfo{}).attributes &
             FILE_ATTRIBUTE_DIRECTORY)
             return ERROR_ACCESS_DENIED;
@@ -105,7 +108,7 @@ HANDLE CreateFile(LPCSTR devicePath, DWORD desiredAccess, DWORD shareMode, LPSEC
     const std::optional<unit::ResolvedPath> path = UnitFileSystem::Resolve(devicePath);
     if (!path)
         return INVALID_HANDLE_VALUE;
-    if (const DWORD error = CheckOpen(*path, desiredAccess, creationDisposition))
+    if (const DWORD error = CheckOpen(devicePath, *path, desiredAccess, creationDisposition))
         return FailHandle(error);
     const bool canRead = desiredAccess & GENERIC_READ;
     const bool canWrite = desiredAccess & GENERIC_WRITE;
@@ -113,10 +116,13 @@ HANDLE CreateFile(LPCSTR devicePath, DWORD desiredAccess, DWORD shareMode, LPSEC
     const bool hostWrites = canWrite || (disposition & O_TRUNC);
     const int mode = hostWrites ? (canRead || !canWrite ? O_RDWR : O_WRONLY) : O_RDONLY;
     const mode_t permissions = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    const int fd = ::open(path->host.c_str(), mode | disposition | O_CLOEXEC | O_NOFOLLOW, permissions);
-    if (fd < 0)
-        return FailHandle(errno == ELOOP ? ERROR_ACCESS_DENIED : UnitFileSystem::ErrorFromErrno(errno));
-    const HANDLE handle = FileHandleTable::Instance().AddFile(std::make_shared<OpenFile>(fd, canRead, canWrite));
+    const unit::RegularOpen opened = unit::RegularFile::Open(path->host, mode | disposition, permissions);
+    if (!opened.special.empty())
+        return FailHandle(UnitFileSystem::RefuseSpecial(devicePath, opened.special));
+    if (!opened.ok())
+        return FailHandle(opened.error == ELOOP ? ERROR_ACCESS_DENIED : UnitFileSystem::ErrorFromErrno(opened.error));
+    const HANDLE handle =
+        FileHandleTable::Instance().AddFile(std::make_shared<OpenFile>(opened.fd, canRead, canWrite));
     if (handle == INVALID_HANDLE_VALUE)
         return handle;
     const bool existed = path->exists;

@@ -3,6 +3,7 @@
 
 #include <devices/DeviceEntry.h>
 #include <devices/LeftoverFiles.h>
+#include <devices/RegularFile.h>
 
 #include <atomic>
 #include <cerrno>
@@ -155,6 +156,9 @@ BOOL CopyFile(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists)
     }
     if (IsFolder(*source))
         return UnitFileSystem::Fail(ERROR_ACCESS_DENIED);
+    // Reading a pipe would wait for its writer (a special target is only renamed over, never opened).
+    if (const std::string special = unit::RegularFile::SpecialKind(source->host, false); !special.empty())
+        return UnitFileSystem::Fail(UnitFileSystem::RefuseSpecial(existingPath, special));
     if (!target->parentExists)
         return UnitFileSystem::Fail(ERROR_PATH_NOT_FOUND);
     if (target->exists) {

@@ -4,8 +4,11 @@
 #include "UnitFileSystem.h"
 
 #include <devices/DeviceEntry.h>
+#include <devices/RegularFile.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <optional>
 #include <string>
 
@@ -33,6 +36,30 @@ std::optional<std::string> HostMode(LPCSTR mode)
     return host + "e";  // close-on-exec: a started program must not inherit the stream
 }
 
+// The open(2) flags of a host fopen mode ("r", "w+", "ax" ...).
+int OpenFlags(const std::string& hostMode)
+{
+    const bool plus = hostMode.find('+') != std::string::npos;
+    int flags = plus ? O_RDWR : (hostMode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (hostMode[0] == 'w')
+        flags |= O_CREAT | O_TRUNC;
+    if (hostMode[0] == 'a')
+        flags |= O_CREAT | O_APPEND;
+    if (hostMode.find('x') != std::string::npos)
+        flags |= O_EXCL;
+    return flags;
+}
+
+// The stream over a descriptor opened as `hostMode` asks ('x' and 'e' are the open's business).
+std::string StreamMode(const std::string& hostMode)
+{
+    std::string mode;
+    for (const char c : hostMode)
+        if (c != 'x' && c != 'e')
+            mode += c;
+    return mode;
+}
+
 }  // namespace
 
 FILE* _tfopen(LPCSTR devicePath, LPCSTR mode)
@@ -50,6 +77,10 @@ FILE* _tfopen(LPCSTR devicePath, LPCSTR mode)
         return nullptr;
     }
     if (path->exists) {
+        if (const std::string special = unit::RegularFile::SpecialKind(path->host, false); !special.empty()) {
+            UnitFileSystem::RefuseSpecial(devicePath, special);
+            return nullptr;
+        }
         const auto info = unit::DescribeEntry(path->host, false);
         const bool writes = mode[0] != 'r' || hostMode->find('+') != std::string::npos;
         if (!info || (info->attributes & FILE_ATTRIBUTE_DIRECTORY) ||
@@ -58,8 +89,20 @@ FILE* _tfopen(LPCSTR devicePath, LPCSTR mode)
             return nullptr;
         }
     }
-    FILE* stream = std::fopen(path->host.c_str(), hostMode->c_str());
-    if (!stream)
+    // Through a descriptor that is known to be a file's: a pipe put at the path must not block.
+    const unit::RegularOpen opened = unit::RegularFile::Open(path->host, OpenFlags(*hostMode), 0666);
+    if (!opened.special.empty()) {
+        UnitFileSystem::RefuseSpecial(devicePath, opened.special);
+        return nullptr;
+    }
+    if (!opened.ok()) {
+        SetLastError(opened.error == ELOOP ? ERROR_ACCESS_DENIED : UnitFileSystem::ErrorFromErrno(opened.error));
+        return nullptr;
+    }
+    FILE* stream = ::fdopen(opened.fd, StreamMode(*hostMode).c_str());
+    if (!stream) {
         UnitFileSystem::FailFromErrno();
+        ::close(opened.fd);
+    }
     return stream;
 }

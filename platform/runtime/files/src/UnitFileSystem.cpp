@@ -109,6 +109,13 @@ DWORD UnitFileSystem::ErrorFromErrno(int error)
     }
 }
 
+DWORD UnitFileSystem::RefuseSpecial(LPCSTR devicePath, const std::string& special)
+{
+    LogRefusal(devicePath, special + ", not a file (only files and folders are opened)");
+    SetLastError(ERROR_ACCESS_DENIED);
+    return ERROR_ACCESS_DENIED;
+}
+
 BOOL UnitFileSystem::FailFromErrno() { return Fail(ErrorFromErrno(errno)); }
 
 BOOL UnitFileSystem::Fail(DWORD error)

@@ -7,6 +7,7 @@
 #include <ce/winbase.h>
 
 #include <optional>
+#include <string>
 
 class UnitFileSystem {
 public:
@@ -19,4 +20,7 @@ public:
     // Sets the last error from errno and returns FALSE, for one-line failure exits.
     static BOOL FailFromErrno();
     static BOOL Fail(DWORD error);
+    // A named pipe, socket or device node at a path: refused with ERROR_ACCESS_DENIED (as CE
+    // refuses a device name) and a debug-log line; `special` says what it is ("a named pipe").
+    static DWORD RefuseSpecial(LPCSTR devicePath, const std::string& special);
 };

@@ -12,9 +12,10 @@ const HARDWARE_LABELS = {
   fmtfreq: 'FM transmitter frequency (MHz)', remocon: 'Remote receiver', rearcam: 'Rear camera',
   bootingdone: 'Booting done', resets: 'System resets', calibrations: 'Touch calibrations',
   sd: 'SD card', usb: 'USB disk', speedkmh: 'Vehicle speed (km/h)', gpsfix: 'GPS fix', dimmer: 'Dimmer (WM_DIMMER)',
+  settingssaved: 'Settings being saved',
 };
 // The deployment table is shown on the Peers page, with its buttons.
-const KNOWN = new Set(['unit', 'settings', 'hardware', 'programs', 'windows', 'deployment']);
+const KNOWN = new Set(['unit', 'settings', 'settingsSaving', 'hardware', 'programs', 'windows', 'deployment']);
 
 function show(value) {
   if (value === true) return 'yes';
@@ -83,7 +84,9 @@ export class StateView {
   render(state) {
     const parts = [];
     if (state.unit) parts.push(this.section('Unit', this.keyValues(state.unit)));
-    parts.push(this.section('Settings record (CSharedInfo)', this.settings(state.settings)));
+    const saving = this.saving(state.settingsSaving);
+    parts.push(this.section('Settings record (CSharedInfo)', saving ? el('div', {}, saving, this.settings(state.settings))
+      : this.settings(state.settings)));
     if (state.hardware) {
       parts.push(this.section('Hardware (each row is a field of expect device)',
         this.keyValues(state.hardware, HARDWARE_LABELS)));
@@ -106,6 +109,14 @@ export class StateView {
     return el('table', {class: 'kv'}, Object.entries(object).map(([key, value]) =>
       el('tr', {}, el('td', {title: labels[key] ? `expect device ${key} …` : key}, labels[key] || key),
         el('td', {class: 'mono'}, show(value)))));
+  }
+
+  // Wardkeep's failed saves: every change made meanwhile is lost at the next power-on.
+  saving(saving) {
+    if (!saving || saving.saved !== false) return null;
+    const count = saving.failures > 1 ? `, ${saving.failures} saves in a row` : '';
+    return el('p', {class: 'bad', id: 'settings-unsaved'},
+      `settings are not being saved: ${saving.reason || 'no reason given'} (since ${saving.sinceMs} ms${count})`);
   }
 
   settings(settings) {

@@ -1,12 +1,14 @@
 // A fresh copy of a unit root in a temporary folder, for one scenario: the scenario's set-up
 // and whatever the unit writes while it runs never reach the original. Symbolic links are copied
 // as links, so the relative card links ("../cards/sd") reach the copy's own cards. The lock and
-// port files of the original are not copied. The folder is removed when the copy goes.
+// port files of the original are not copied, nor named pipes, sockets and device nodes (reading
+// one could wait for ever): each skipped one is a warning. The folder is removed when the copy goes.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -23,6 +25,8 @@ public:
 
     // The copy's root folder.
     const std::filesystem::path& root() const { return root_; }
+    // One line per special file left out ("skipped PATH: a named pipe, not a file").
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
     RootCopy(std::filesystem::path folder, std::filesystem::path root)
@@ -30,10 +34,13 @@ private:
     {
     }
     static std::filesystem::path temporaryBase();
+    // Copies one entry of the original (a folder with all it holds); false with `error`.
+    bool copyEntry(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
     void remove();
 
     std::filesystem::path folder_;  // the temporary folder that holds the copy
     std::filesystem::path root_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 
 #include "layout/UnitConfig.h"
 #include "layout/UnitRoot.h"
+#include "runner/SettingsSaveWatch.h"
 #include "runner/UnitOutput.h"
 #include "runner/UnitSetup.h"
 
@@ -39,6 +40,8 @@ public:
     unitkernel::Kernel& kernel() { return *kernel_; }
     unitkernel::DeviceModule& devices() { return *devices_; }
     UnitOutput& output() { return output_; }
+    // Whether Wardkeep's settings are being saved, from its log.
+    const SettingsSaveWatch& settingsSave() const { return settingsSave_; }
     const UnitRoot& root() const { return root_; }
     const UnitConfig& config() const { return config_; }
 
@@ -59,6 +62,7 @@ private:
     UnitConfig config_;
     // Declared before the kernel: the kernel writes to it until it has shut down.
     UnitOutput output_;
+    SettingsSaveWatch settingsSave_;
     std::unique_ptr<unitkernel::Kernel> kernel_;
     std::shared_ptr<unitkernel::DeviceModule> devices_;
 };

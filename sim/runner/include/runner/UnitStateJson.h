@@ -1,5 +1,5 @@
 // The state of a running unit as the console shows it (see ConsoleBackend::stateJson): the
-// unit, Wardkeep's settings record, the device fields, the programs, the window stack and the
+// unit, Wardkeep's settings record and whether it is being saved, the device fields, the programs, the window stack and the
 // deployment table. Read on the kernel's
 // thread, afresh on each call.
 #pragma once
@@ -24,6 +24,7 @@ public:
 private:
     static void unitPart(UnitSession& session, unitconsole::JsonWriter& json);
     static void settingsPart(UnitSession& session, unitconsole::JsonWriter& json);
+    static void settingsSavingPart(UnitSession& session, unitconsole::JsonWriter& json);
     static void hardwarePart(UnitSession& session, unitconsole::JsonWriter& json);
     static void programsPart(UnitSession& session, unitconsole::JsonWriter& json);
     static void windowsPart(UnitSession& session, unitconsole::JsonWriter& json);

@@ -1,7 +1,7 @@
 // The fields of the simulated hardware that `expect device FIELD VALUE` can check and the
 // console's state shows: the device I/O library's state, the audio device, what the car and the
-// cards decide (speed, GPS fix, dimmer, SD card, USB disk), and the volume level and mute as
-// Wardkeep last saved them.
+// cards decide (speed, GPS fix, dimmer, SD card, USB disk), the volume level and mute as
+// Wardkeep last saved them, and whether its settings are being saved at all.
 #pragma once
 
 #include <optional>
@@ -31,6 +31,7 @@ enum class DeviceField {
     SpeedKmh,
     GpsFix,
     Dimmer,
+    SettingsSaved,
 };
 
 // Every field, in the order of the enumeration (the order the console shows them).
@@ -40,7 +41,7 @@ inline constexpr DeviceField allDeviceFields[] = {
     DeviceField::FmtPower,    DeviceField::FmtFreq,  DeviceField::WaveVolume, DeviceField::BootingDone,
     DeviceField::Resets,      DeviceField::Calibrations, DeviceField::VolumeLevel, DeviceField::Mute,
     DeviceField::Sd,          DeviceField::Usb,      DeviceField::SpeedKmh,   DeviceField::GpsFix,
-    DeviceField::Dimmer,
+    DeviceField::Dimmer,      DeviceField::SettingsSaved,
 };
 
 // Compared as a decimal number (MHz, km/h) rather than an integer.

@@ -38,16 +38,22 @@ struct Registry {
     bool operator==(const Registry&) const = default;
 };
 
-// file PATH hex HEX | file PATH text "TEXT" | file PATH absent
+// file PATH hex HEX | file PATH text "TEXT" | file PATH absent | file PATH fifo |
+// file PATH folder | file PATH folder absent | file PATH readonly | file PATH link "TARGET"
 struct File {
     enum class Content {
-        Bytes,   // `hex` or `text`: the file holds exactly `bytes`
-        Absent,  // the file is removed
+        Bytes,         // `hex` or `text`: the file holds exactly `bytes`
+        Absent,        // the file is removed
+        Fifo,          // a named pipe is put there (what a hostile or broken tree may hold)
+        Folder,        // an empty folder is put there (an existing folder is kept as it is)
+        FolderAbsent,  // the folder is removed with everything in it
+        ReadOnly,      // the entry there loses its write permission
+        Link,          // a symbolic link to `bytes` (a host path, as written) is put there
     };
     int line = 0;
     std::string path{};  // device path as written, e.g. \DataStorage\SConfig.cfg
     Content content = Content::Bytes;
-    std::string bytes{};  // raw bytes (a `text` string is stored as its UTF-8 bytes)
+    std::string bytes{};  // raw bytes (a `text` string is stored as its UTF-8 bytes); a link's target
 
     bool operator==(const File&) const = default;
 };
