@@ -6,7 +6,7 @@ TrueColor) and the unit's PNG shots, writes PNG, and compares two pictures pixel
   screen_compare.py diff A B [--mask X,Y,W,H]... [--picture DIFF.png]
       prints "N differing pixels of M compared"; exit 0 when N is 0, 1 otherwise.
       With --picture a failing comparison is drawn: A's pixels dimmed, differing ones red.
-  screen_compare.py changed A B
+  screen_compare.py changed A B [--mask X,Y,W,H]...
       prints "left top right bottom" of the smallest rectangle holding every pixel that
       differs between A and B (right/bottom exclusive), or "none".
 Only the Python standard library is used (zlib for PNG).
@@ -180,18 +180,20 @@ def diff(args):
 
 
 def changed(args):
-    a, b = read(args[0]), read(args[1])
-    same_size(a, b, args)
+    (path_a, path_b), masks, _ = parse_masks(args)
+    a, b = read(path_a), read(path_b)
+    same_size(a, b, (path_a, path_b))
     xs, ys = [], []
     for y in range(a.height):
         row_a = a.rgb[3 * y * a.width:3 * (y + 1) * a.width]
         row_b = b.rgb[3 * y * a.width:3 * (y + 1) * a.width]
         if row_a == row_b:
             continue
-        ys.append(y)
         for x in range(a.width):
-            if row_a[3 * x:3 * x + 3] != row_b[3 * x:3 * x + 3]:
+            hidden = any(left <= x < right and top <= y < bottom for left, top, right, bottom in masks)
+            if not hidden and row_a[3 * x:3 * x + 3] != row_b[3 * x:3 * x + 3]:
                 xs.append(x)
+                ys.append(y)
     print(f'{min(xs)} {min(ys)} {max(xs) + 1} {max(ys) + 1}' if ys else 'none')
     return 0
 
@@ -202,7 +204,7 @@ def main(argv):
         return 0
     if len(argv) >= 3 and argv[0] == 'diff':
         return diff(argv[1:])
-    if len(argv) == 3 and argv[0] == 'changed':
+    if len(argv) >= 3 and argv[0] == 'changed':
         return changed(argv[1:])
     print(__doc__, file=sys.stderr)
     return 2
