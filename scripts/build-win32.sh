@@ -16,7 +16,7 @@ dir="$top/build-win32"
 cmake -S "$top" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DUNIT_VOLUMEBAR_BITMAP_DIR="$host/sim/skin/volumebar" >/dev/null
 cmake --build "$dir" -j "$jobs"
-for file in Homedeck.exe Wardkeep.exe standin.exe IOControl.dll wine-probe.exe; do
+for file in Homedeck.exe Wardkeep.exe standin.exe IOControl.dll wine-probe.exe layer-check.exe; do
   if [ ! -f "$dir/bin/$file" ]; then
     echo "build-win32: $dir/bin/$file was not made" >&2
     exit 1

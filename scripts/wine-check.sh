@@ -7,8 +7,9 @@
 #   2. A copy of the root gets the .exe files where its program manifests were (the manifest
 #      stays beside as <file>.exe.unit), a fresh Wine prefix maps drive U: to its device tree and
 #      holds its registry.reg; Homedeck is started on Xvfb (800 x 480) and boots the rest.
-#   3. Home screen: the screen equals the unit's, the clock and the GPS icon masked, 0 differing
-#      pixels. Volume key (posted to "HX_Wardkeep" as the unit's key source does, wine-probe):
+#   3. The layer's own checks (layer-check.exe). Home screen: the screen equals the unit's, the
+#      clock and the GPS icon masked, 0 differing pixels; IOControl.dll recorded the boot's
+#      calls. Volume key (posted to "HX_Wardkeep" as the unit's key source does, wine-probe):
 #      the bar's window rectangle and the changed pixels equal the unit's, and so does the
 #      screen. Tap on DMB (a real X pointer click, xdotool): "DMB_MAIN" is made by Dmb.exe.
 # Every picture goes to build-win32/wine-check/ (wine-*.png, unit-*.png, and diff-*.png for a
@@ -127,6 +128,15 @@ settle() {
   done
 }
 
+# The layer's own checks first (layer-check.exe: broadcasts, frame style, registry paths, command
+# line, UTF-8 text, CE-only functions), on the same desktop.
+if "$wine" "$bin/layer-check.exe" >"$work/layer-check.txt" 2>&1; then
+  note "desktop layer: $(tail -1 "$work/layer-check.txt" | tr -d '\r')"
+else
+  grep FAILED "$work/layer-check.txt" || true
+  fail "desktop layer: $(tail -1 "$work/layer-check.txt" | tr -d '\r') (see $work/layer-check.txt)"
+fi
+
 # The device tree is the current drive: "\DataStorage\SConfig.cfg" is U:\DataStorage\SConfig.cfg.
 (cd "$device" && exec "$wine" 'U:\ResidentFlash\Homedeck.exe') >>"$work/wine.log" 2>&1 &
 
@@ -141,6 +151,13 @@ if probe wait HX_HOMEDECK 60000 shown && probe wait HX_Wardkeep 60000; then
 else
   fail "Homedeck and Wardkeep did not come up within 60 s (see $work/wine.log, $work/debug.log)"
 fi
+
+# The device library recorded the programs' calls in the unit's trace format.
+for line in "io Wardkeep.exe SetBootingDone" "io Wardkeep.exe GetBootloaderVersion -> ${UNIT_IO_BOOT_VERSION}" \
+  "io Homedeck.exe GetRearCamStatus -> 0"; do
+  grep -q -- "$line" "$work/io.trace" 2>/dev/null || fail "IOControl.dll recorded no \"$line\" (see $work/io.trace)"
+done
+[ "$failed" = 0 ] && note "device library: $(wc -l <"$work/io.trace") calls recorded in io.trace"
 
 if [ "$failed" = 0 ]; then
   probe post HX_Wardkeep 1528 0x78 0
