@@ -157,7 +157,15 @@ for line in "io Wardkeep.exe SetBootingDone" "io Wardkeep.exe GetBootloaderVersi
   "io Homedeck.exe GetRearCamStatus -> 0"; do
   grep -q -- "$line" "$work/io.trace" 2>/dev/null || fail "IOControl.dll recorded no \"$line\" (see $work/io.trace)"
 done
-[ "$failed" = 0 ] && note "device library: $(wc -l <"$work/io.trace") calls recorded in io.trace"
+# Wardkeep's start-up calls, up to SetBootingDone, are the unit's, one for one (waveOutSetVolume is
+# the system's wave-out device on Windows, not the library's).
+boot_calls() { grep -o 'io Wardkeep\.exe .*' "$1" | grep -v waveOutSetVolume | sed '/SetBootingDone/q'; }
+if [ "$(boot_calls "$work/io.trace")" != "$(boot_calls "$work/unit.trace")" ]; then
+  diff <(boot_calls "$work/unit.trace") <(boot_calls "$work/io.trace") || true
+  fail "Wardkeep's start-up device calls differ from the unit's (unit.trace, io.trace)"
+fi
+[ "$failed" = 0 ] && note "device library: $(wc -l <"$work/io.trace") calls recorded; Wardkeep's" \
+  "$(boot_calls "$work/io.trace" | wc -l) start-up calls are the unit's"
 
 if [ "$failed" = 0 ]; then
   probe post HX_Wardkeep 1528 0x78 0
