@@ -2,8 +2,8 @@
 # The Wine check: Homedeck, Wardkeep and the stand-ins of the Windows cross build, run under Wine
 # on a unit's device tree, must show the screens the unit shows.
 #
-#   1. `unit init` lays out a root; `unit script` runs the reference on (a copy of) it: the home
-#      screen 6 s after power-on, the volume bar after a volume key, DMB after a tap.
+#   1. `unit init` lays out a root; on copies of it `unit shot` takes the home screen 6 s after
+#      power-on and `unit script` the volume bar after a volume key, then DMB after a tap.
 #   2. A copy of the root gets the .exe files where its program manifests were (the manifest
 #      stays beside as <file>.exe.unit), a fresh Wine prefix maps drive U: to its device tree and
 #      holds its registry.reg; Homedeck is started on Xvfb (800 x 480) and boots the rest.
@@ -11,7 +11,8 @@
 #      clock and the GPS icon masked, 0 differing pixels; IOControl.dll recorded the boot's
 #      calls. Volume key (posted to "HX_Wardkeep" as the unit's key source does, wine-probe):
 #      the bar's window rectangle and the changed pixels equal the unit's, and so does the
-#      screen. Tap on DMB (a real X pointer click, xdotool): "DMB_MAIN" is made by Dmb.exe.
+#      screen. Tap on DMB (a real X pointer click, xdotool): "DMB_MAIN" is made by Dmb.exe, and
+#      Wardkeep's settings file then is the unit's, byte for byte.
 # Every picture goes to build-win32/wine-check/ (wine-*.png, unit-*.png, and diff-*.png for a
 # comparison that failed); logs too (debug.log, io.trace, wine.log). Exit 0 when every check
 # held, 1 when one failed.
@@ -62,10 +63,13 @@ probe() { "$wine" "$bin/wine-probe.exe" "$@"; }
 # ---- 1. the unit's reference ----
 "$unit" init "$work/root" >/dev/null
 cp -a "$work/root" "$work/root-wine"
+cp -a "$work/root" "$work/root-unit"
+cp -a "$work/root" "$work/root-shot"
+"$unit" shot "$work/root-shot" "$work/unit-home.png" --wait 6000 >/dev/null
 cat > "$work/reference.scn" <<'EOF'
 boot
 wait 6000
-screenshot unit-home
+screenshot unit-before-key
 hardkey 0x78
 wait 300
 screenshot unit-volume
@@ -75,10 +79,12 @@ tap 65 242
 wait 4000
 expect window "DMB_MAIN"
 expect process "Dmb.exe"
+screenshot unit-dmb
 EOF
-"$unit" script "$work/root" "$work/reference.scn" --shots "$work" --trace "$work/unit.trace" >"$work/unit-script.log" 2>&1 ||
+"$unit" script "$work/root-unit" "$work/reference.scn" --in-place --shots "$work" --trace "$work/unit.trace" \
+  >"$work/unit-script.log" 2>&1 ||
   { cat "$work/unit-script.log"; echo "wine-check: the unit's own run failed" >&2; exit 1; }
-unit_bar=$("${compare[@]}" changed "$work/unit-home.png" "$work/unit-volume.png" "${masks[@]}")
+unit_bar=$("${compare[@]}" changed "$work/unit-before-key.png" "$work/unit-volume.png" "${masks[@]}")
 
 # ---- 2. the programs on the device tree, a Wine prefix, Xvfb ----
 device="$work/root-wine/device"
@@ -194,6 +200,19 @@ if [ "$failed" = 0 ]; then
     shot wine-dmb
     [ "$owner" = Dmb.exe ] && note "tap on DMB: \"DMB_MAIN\" made by $owner" ||
       fail "tap on DMB: \"DMB_MAIN\" was made by \"$owner\", not Dmb.exe"
+    # Wardkeep saves its settings half a second after the last change (the volume, DMB as the
+    # last application): the file is the unit's, byte for byte.
+    settings="device/DataStorage/SConfig.cfg"
+    for _ in $(seq 50); do
+      cmp -s "$work/root-unit/$settings" "$work/root-wine/$settings" && break
+      sleep 0.2
+    done
+    if cmp -s "$work/root-unit/$settings" "$work/root-wine/$settings"; then
+      note "settings: \\DataStorage\\SConfig.cfg ($(stat -c %s "$work/root-wine/$settings") bytes) is the unit's"
+    else
+      cmp "$work/root-unit/$settings" "$work/root-wine/$settings" || true
+      fail "settings: \\DataStorage\\SConfig.cfg differs from the unit's"
+    fi
   else
     shot wine-dmb
     fail "tap on DMB: no \"DMB_MAIN\" within 30 s"

@@ -1,6 +1,6 @@
-// NKDbgPrintf, the CE kernel's debug print: each line to the debugger (OutputDebugString) and,
-// when UNIT_DEBUG_LOG names a file, appended to it with the program's file name, so that a run
-// under Wine leaves a debug log as the unit does.
+// Debug output (OutputDebugString and NKDbgPrintf, the CE kernel's debug print): each text to
+// the debugger and, when UNIT_DEBUG_LOG names a file, appended to it after the tick count and
+// the program's file name, so that a run under Wine leaves a debug log as the unit does.
 #include <ce/windows.h>
 
 #include <cstdarg>
@@ -46,6 +46,13 @@ void NKDbgPrintf(LPCSTR format, ...)
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    ::OutputDebugStringA(buffer);
-    AppendToLog(buffer);
+    OutputDebugString(buffer);
+}
+
+void OutputDebugString(LPCSTR text)
+{
+    if (text == nullptr)
+        return;
+    ::OutputDebugStringA(text);
+    AppendToLog(text);
 }

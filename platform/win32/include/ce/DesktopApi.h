@@ -76,9 +76,13 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
                  DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 
+// ---- debug output: to the debugger, and to the file UNIT_DEBUG_LOG names when it is set (the
+// unit keeps every program's debug output in its debug log) ----
+#undef OutputDebugString
+void OutputDebugString(LPCSTR text);
+
 // ---- what only Windows CE has ----
-// The CE kernel debug print (printf format): to the debugger, and to the file named by
-// UNIT_DEBUG_LOG when it is set.
+// The CE kernel debug print (printf format), to the same places as OutputDebugString.
 void NKDbgPrintf(LPCSTR format, ...) __attribute__((format(printf, 1, 2)));
 #define RETAILMSG(cond, printf_exp) ((cond) ? (NKDbgPrintf printf_exp), 1 : 0)
 #define DEBUGMSG(cond, printf_exp) ((void)0)
