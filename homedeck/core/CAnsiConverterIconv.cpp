@@ -38,7 +38,8 @@ std::size_t CAnsiConverter::ConvertCodePoint(const char16_t* units, std::size_t 
     std::size_t outLeft = sizeof encoded;
     iconv(DescriptorOf(m_converter), nullptr, nullptr, nullptr, nullptr);
     std::size_t written;
-    if (iconv(DescriptorOf(m_converter), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
+    const std::size_t result = iconv(DescriptorOf(m_converter), &inPtr, &inLeft, &outPtr, &outLeft);
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0) {
         encoded[0] = '?';
         written = 1;
     } else {

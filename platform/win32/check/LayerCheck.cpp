@@ -100,7 +100,8 @@ void CheckFrameStyle()
     ::GetWindowRect(frame, &window);
     ::GetClientRect(frame, &client);
     const LONG style = ::GetWindowLong(frame, GWL_STYLE);
-    Check((style & WS_CAPTION) == 0 && (style & WS_THICKFRAME) == 0, "a WS_OVERLAPPEDWINDOW frame has no caption or sizing border");
+    Check((style & WS_CAPTION) == 0 && (style & WS_THICKFRAME) == 0,
+          "a WS_OVERLAPPEDWINDOW frame has no caption or sizing border");
     Check(window.left == 0 && window.top == 0 && window.right == 800 && window.bottom == 480 && client.right == 800 &&
               client.bottom == 480,
           "the frame covers 0,0 800x480 and its client area is all of it");
@@ -113,8 +114,8 @@ void CheckRegistry()
 {
     HKEY key = nullptr;
     DWORD disposition = 0;
-    const LONG created = ::RegCreateKeyEx(HKEY_CURRENT_USER, "\\Software\\UnitLayerCheck", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                          nullptr, &key, &disposition);
+    const LONG created = ::RegCreateKeyEx(HKEY_CURRENT_USER, "\\Software\\UnitLayerCheck", 0, nullptr, 0,
+                                          KEY_ALL_ACCESS, nullptr, &key, &disposition);
     Check(created == ERROR_SUCCESS, "RegCreateKeyEx takes \"\\Software\\UnitLayerCheck\"");
     const DWORD value = 42;
     if (created == ERROR_SUCCESS) {
@@ -167,7 +168,8 @@ void CheckCommandLine()
     char self[MAX_PATH] = {};
     ::GetModuleFileName(nullptr, self, MAX_PATH);
     const std::string quoted = "\"" + std::string(self) + "\" child SS";
-    Check(ChildSees(nullptr, quoted) == "child SS", "a command line that starts with the program's quoted path holds the arguments only");
+    Check(ChildSees(nullptr, quoted) == "child SS",
+          "a command line that starts with the program's quoted path holds the arguments only");
     std::string file = self;
     file = file.substr(file.find_last_of('\\') + 1);
     Check(ChildSees(nullptr, file + " child OFF") == "child OFF", "so does one that starts with its file name");
@@ -226,8 +228,10 @@ void CheckImages()
 void CheckPriorities()
 {
     HANDLE thread = ::GetCurrentThread();
-    Check(::CeSetThreadPriority(thread, 251) && ::CeGetThreadPriority(thread) == 251, "CE priority 251 is the normal one");
-    Check(::CeSetThreadPriority(thread, 249) && ::CeGetThreadPriority(thread) < 251, "a CE priority under 251 is higher");
+    Check(::CeSetThreadPriority(thread, 251) && ::CeGetThreadPriority(thread) == 251,
+          "CE priority 251 is the normal one");
+    Check(::CeSetThreadPriority(thread, 249) && ::CeGetThreadPriority(thread) < 251,
+          "a CE priority under 251 is higher");
     Check(!::CeSetThreadPriority(thread, 256) && ::GetLastError() == ERROR_INVALID_PARAMETER,
           "a CE priority beyond 255 is refused");
     ::CeSetThreadPriority(thread, 251);

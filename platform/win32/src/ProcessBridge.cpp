@@ -25,6 +25,13 @@ std::string FoldAscii(std::string_view text)
     return folded;
 }
 
+// The last part of a path: what follows its last backslash, slash or colon.
+std::string LastPart(const std::string& path)
+{
+    const size_t separator = path.find_last_of("\\/:");
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 // Whether a word of the command line names this program: its full path, or any path or name
 // that ends in its file name ("Dmb.exe", "U:\Apps\Dmb.exe", "\Apps\Dmb").
 bool NamesThisProgram(std::string_view word)
@@ -33,12 +40,10 @@ bool NamesThisProgram(std::string_view word)
     const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
     if (length == 0 || word.empty())
         return false;
-    std::string file = FoldAscii(std::string_view(path, length));
-    file = file.substr(file.find_last_of("\\/:") + 1);
-    const std::string stem = file.size() > 4 && file.ends_with(".exe") ? file.substr(0, file.size() - 4) : file;
-    const std::string folded = FoldAscii(word);
-    const std::string last = folded.substr(folded.find_last_of("\\/:") == std::string::npos ? 0 : folded.find_last_of("\\/:") + 1);
-    return last == file || last == stem;
+    const std::string file = LastPart(FoldAscii(std::string_view(path, length)));
+    const std::string stem = file.ends_with(".exe") ? file.substr(0, file.size() - 4) : file;
+    const std::string named = LastPart(FoldAscii(word));
+    return named == file || named == stem;
 }
 
 std::string ArgumentsOnly(std::string_view line)

@@ -29,7 +29,8 @@ LOGFONTW WideLogFont(const LOGFONTA& font)
 {
     LOGFONTW wide{};
     std::memcpy(&wide, &font, offsetof(LOGFONTA, lfFaceName));
-    const std::wstring face = win32::WideFromUtf8(font.lfFaceName, static_cast<int>(strnlen(font.lfFaceName, LF_FACESIZE)));
+    const int faceBytes = static_cast<int>(strnlen(font.lfFaceName, LF_FACESIZE));
+    const std::wstring face = win32::WideFromUtf8(font.lfFaceName, faceBytes);
     face.copy(wide.lfFaceName, LF_FACESIZE - 1);
     return wide;
 }
