@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are not installed yet.
+# Installs the Debian packages listed in scripts/packages.txt that are not installed yet;
+# `install-deps.sh NAME` installs those of scripts/packages-NAME.txt instead (win32: the cross
+# build and the Wine check).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | sed '/^\s*$/d')
+list="$here/packages.txt"
+if [ $# -gt 0 ]; then
+  list="$here/packages-$1.txt"
+  if [ ! -f "$list" ]; then
+    echo "install-deps: no package list $list" >&2
+    exit 2
+  fi
+fi
+mapfile -t wanted < <(grep -v '^\s*#' "$list" | sed '/^\s*$/d')
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")

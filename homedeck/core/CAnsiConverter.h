@@ -1,10 +1,10 @@
-// Converts UTF-16 text to a Windows ANSI code page (949 on this Korean unit) with glibc's
-// iconv, the way the unit's players expect the file names in their play lists.
+// Converts UTF-16 text to a Windows ANSI code page (949 on this Korean unit), the way the
+// unit's players expect the file names in their play lists. The conversion of one character is
+// the platform's: glibc's iconv on Linux (CAnsiConverterIconv.cpp), WideCharToMultiByte on
+// Windows (CAnsiConverterWin32.cpp).
 #pragma once
 
 #include <ce/wintypes.h>
-
-#include <iconv.h>
 
 #include <cstddef>
 #include <string>
@@ -19,8 +19,8 @@ public:
     // The iconv name of a code page: 65001 is UTF-8, any other number N is "CPN".
     static std::string IconvName(UINT codePage);
 
-    // False when iconv does not know the code page.
-    bool IsValid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // False when the platform does not know the code page.
+    bool IsValid() const { return m_valid; }
     UINT CodePage() const { return m_codePage; }
 
     // Converts `text` into at most `capacity` bytes (no terminator is written). Characters
@@ -33,6 +33,8 @@ private:
     // Converts one code point given as 1 or 2 UTF-16 units; 0 when it does not fit.
     std::size_t ConvertCodePoint(const char16_t* units, std::size_t count, char* out, std::size_t capacity);
 
-    iconv_t m_cd;
+    // The platform's converter: an iconv descriptor on Linux; none on Windows.
+    void* m_converter = nullptr;
+    bool m_valid = false;
     UINT m_codePage;
 };

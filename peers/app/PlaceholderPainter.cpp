@@ -91,7 +91,7 @@ void PlaceholderPainter::Paint(CDC& dc, const CRect& client, const PlaceholderCo
                FW_NORMAL, kDimTextColour, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 
     // The middle: name, details, then the role's state lines, stacked from a third of the way down.
-    int y = top.bottom + std::max(pad, (bottom.top - top.bottom) / 5);
+    int y = static_cast<int>(top.bottom) + std::max(pad, static_cast<int>((bottom.top - top.bottom) / 5));
     const int left = client.left + 2 * pad;
     const int right = client.right - 2 * pad;
     DrawTextIn(dc, content.name, CRect(left, y, right, y + big * 5 / 2), big, FW_BOLD, kTextColour,

@@ -86,7 +86,8 @@ void CRearCamera::StartParkingLine()
         return;
     }
     std::string commandLine;
-    STARTUPINFO startup{sizeof(STARTUPINFO)};
+    STARTUPINFO startup{};
+    startup.cb = sizeof(STARTUPINFO);
     PROCESS_INFORMATION process{};
     if (CreateProcess(AppExecutablePath(APP_PARKINGLINE), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &startup, &process)) {

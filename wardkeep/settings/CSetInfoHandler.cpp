@@ -301,7 +301,8 @@ void CSetInfoHandler::SetAVInScreenSize(LPARAM sizeType)
     } else if (sizeType == 1) {
         rc = RECT{9, 88, 779, 387};
     }
-    DebugTrace("WKT_S_AVInScreenSizeType - (%d, %d, %d, %d)\r\n", rc.left, rc.top, rc.right, rc.bottom);
+    DebugTrace("WKT_S_AVInScreenSizeType - (%d, %d, %d, %d)\r\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
+               static_cast<int>(rc.right), static_cast<int>(rc.bottom));
     SetAVINSize(rc.left, rc.top, rc.right, rc.bottom);
 }
 

@@ -128,7 +128,7 @@ BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     return ::PatBlt(m_hDC, x, y, width, height, rop);
 }
 
-void CDC::FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush ? brush->m_hObject : nullptr); }
+void CDC::FillRect(LPCRECT rect, CBrush* brush) { ::FillRect(m_hDC, rect, brush ? static_cast<HBRUSH>(*brush) : nullptr); }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color)
 {

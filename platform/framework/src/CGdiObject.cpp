@@ -46,7 +46,8 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
 
 BOOL CBitmap::LoadBitmap(UINT resourceId)
 {
-    return Attach(::LoadBitmap(nullptr, MAKEINTRESOURCE(resourceId)));
+    // The program's own module: on desktop Windows a null instance names the system's bitmaps.
+    return Attach(::LoadBitmap(::GetModuleHandle(nullptr), MAKEINTRESOURCE(resourceId)));
 }
 
 int CBitmap::GetBitmap(BITMAP* info) const { return GetObject(sizeof(BITMAP), info); }

@@ -11,5 +11,5 @@ public:
     // A bitmap resource of this program (ids embedded at build time).
     BOOL LoadBitmap(UINT resourceId);
     int GetBitmap(BITMAP* info) const;
-    operator HBITMAP() const { return m_hObject; }
+    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 };

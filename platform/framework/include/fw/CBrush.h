@@ -7,5 +7,5 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     BOOL CreateSolidBrush(COLORREF color);
-    operator HBRUSH() const { return m_hObject; }
+    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };

@@ -5,5 +5,6 @@
 class CFont : public CGdiObject {
 public:
     BOOL CreateFontIndirect(const LOGFONT* logFont);
-    operator HFONT() const { return m_hObject; }
+    // The handle as its own type: desktop Windows gives every kind of GDI object a distinct handle type.
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };
