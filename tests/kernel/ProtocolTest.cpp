@@ -23,7 +23,7 @@ TEST(ProtocolCodec, RequestsSurviveTheRoundTripField_by_field)
     r.lParam = -1234567890123456789;
     r.mode = 1;
     r.timeout = 0xFFFFFFFF;
-    r.copyData = true;
+    r.marshalled = true;
     r.dwData = 77;
     r.data = {0, 1, 2, 255};
     auto frame = encodeFrame(r);
@@ -41,7 +41,7 @@ TEST(ProtocolCodec, RequestsSurviveTheRoundTripField_by_field)
     EXPECT_EQ(d.lParam, r.lParam);
     EXPECT_EQ(d.mode, r.mode);
     EXPECT_EQ(d.timeout, r.timeout);
-    EXPECT_TRUE(d.copyData);
+    EXPECT_TRUE(d.marshalled);
     EXPECT_EQ(d.dwData, r.dwData);
     EXPECT_EQ(d.data, r.data);
 }
