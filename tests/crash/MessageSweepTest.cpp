@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace crash {
 namespace {
@@ -44,10 +45,12 @@ std::string Hex(std::uint64_t v)
     return buf;
 }
 
+// What ran, and how much of it the kernel refused for its pointer.
 struct SweepCount {
     std::size_t sends = 0;
+    std::size_t refusedSends = 0;
     std::size_t posts = 0;
-    std::size_t refused = 0;  // of the sends and posts, those the kernel refused for their pointer
+    std::size_t refusedPosts = 0;
 };
 
 class MessageSweep : public CrashUnit {
@@ -72,8 +75,10 @@ protected:
             }
         }
         Kernel().advance(20);  // posted messages are handled, timers run
-        for (const std::string& line : TraceSince(mark))
-            count.refused += line.find(" refused ") != std::string::npos ? 1 : 0;
+        for (const std::string& line : TraceSince(mark)) {
+            count.refusedSends += line.find(" refused send ") != std::string::npos ? 1 : 0;
+            count.refusedPosts += line.find(" refused post ") != std::string::npos ? 1 : 0;
+        }
         what = target.exe + " message " + Hex(message);
         if (!Kernel().stalled().empty()) {
             what += ": " + Kernel().stalled();
@@ -92,36 +97,53 @@ protected:
         return PidOf(kWardkeep.exe) == wardkeep_ && PidOf(kHomedeck.exe) == homedeck_;
     }
 
-    void Sweep(const Program& target)
+    // The program's window of that title, a child window included (0 for none).
+    unitkernel::WindowHandle WindowTitled(unitkernel::ProcessId pid, const std::string& title)
+    {
+        for (unitkernel::WindowHandle h : WindowsOf(pid)) {
+            if (const std::optional<unitkernel::WindowInfo> w = Kernel().window(h); w && w->title == title)
+                return h;
+        }
+        return 0;
+    }
+
+    // Sweeps the windows of the program, named by their titles, one after the other.
+    void Sweep(const Program& target, const std::vector<std::string>& titles)
     {
         Boot();
         wardkeep_ = PidOf(kWardkeep.exe);
         homedeck_ = PidOf(kHomedeck.exe);
         ASSERT_NE(wardkeep_, 0u);
         ASSERT_NE(homedeck_, 0u);
-        const unitkernel::WindowHandle h = Kernel().findWindow(target.title);
-        SweepCount count;
-        for (std::uint32_t message = 0; message <= kLastStandard; ++message) {
-            if (LeftOut(message, false))
-                continue;
-            std::string what;
-
-            ASSERT_TRUE(SweepOne(h, target, message, count, what)) << what;
+        for (const std::string& title : titles) {
+            const unitkernel::WindowHandle h = WindowTitled(PidOf(target.exe), title);
+            ASSERT_NE(h, 0u) << title;
+            SweepCount count;
+            for (std::uint32_t message = 0; message <= kLastStandard; ++message) {
+                if (LeftOut(message, false))
+                    continue;
+                std::string what;
+                ASSERT_TRUE(SweepOne(h, target, message, count, what)) << "\"" << title << "\" " << what;
+            }
+            // The figures for docs/RELIABILITY.md.
+            std::printf("sweep of \"%s\": %zu sends (%zu refused), %zu posts (%zu refused)\n", title.c_str(),
+                        count.sends, count.refusedSends, count.posts, count.refusedPosts);
         }
         EXPECT_TRUE(Answers(kWardkeep.title));
         EXPECT_TRUE(Answers(kHomedeck.title));
-        // The figures for docs/RELIABILITY.md.
-        std::printf("sweep of %s: %zu sends, %zu posts, %zu refused for their pointer\n", target.title.c_str(),
-                    count.sends, count.posts, count.refused);
     }
 
     unitkernel::ProcessId wardkeep_ = 0;
     unitkernel::ProcessId homedeck_ = 0;
 };
 
-TEST_F(MessageSweep, WardkeepTakesEveryStandardMessageWithForgedPointers) { Sweep(kWardkeep); }
+TEST_F(MessageSweep, WardkeepTakesEveryStandardMessageWithForgedPointers) { Sweep(kWardkeep, {kWardkeep.title}); }
 
-TEST_F(MessageSweep, HomedeckTakesEveryStandardMessageWithForgedPointers) { Sweep(kHomedeck); }
+// Its main window, then the home screen inside it.
+TEST_F(MessageSweep, HomedeckTakesEveryStandardMessageWithForgedPointers)
+{
+    Sweep(kHomedeck, {kHomedeck.title, "BrowserWnd"});
+}
 
 // The messages left out of the sweep end a program in order: an exit code, no crash; the
 // receiver that is not meant to end still answers.

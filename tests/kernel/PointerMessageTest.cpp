@@ -34,6 +34,8 @@ TEST_F(PointerMessages, TextsCrossToAnotherProcessAndBadPointersFailInTheSender)
                                        "gettext 3 = 2 error 0 buffer \"he\"",
                                        "gettext 0 = 0 error 0 buffer \"" + std::string(63, '#') + "\"",
                                        "length 5 error 0",
+                                       "settingchange 0 error 0",
+                                       "settingchange null 0 error 0",
                                        "settext nowhere 0 error 87",
                                        "gettext nowhere 0 error 87",
                                        "gettext read-only 0 error 87",
@@ -45,7 +47,8 @@ TEST_F(PointerMessages, TextsCrossToAnotherProcessAndBadPointersFailInTheSender)
                                        "settext 1 error 0 title \"\"",
                                    }));
     // The receiver read its own copies; the structures and the bad pointers never reached it.
-    EXPECT_EQ(logOf("W.exe"), (Rows{"settext hello", "settext null"}));
+    EXPECT_EQ(logOf("W.exe"),
+              (Rows{"settext hello", "settingchange Environment", "settingchange null", "settext null"}));
     // The texts are traced, never the pointers; the window is "hello" after the first line.
     EXPECT_TRUE(traced("send Texter.exe -> \"W\" WM_SETTEXT 0 \"hello\" = 1"));
     EXPECT_TRUE(traced("send Texter.exe -> \"hello\" WM_GETTEXT 64 0 = 5 \"hello\""));

@@ -27,6 +27,9 @@ LRESULT pointerReaction(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
     case WM_SETTEXT:
         Say() << "settext " << (lParam ? reinterpret_cast<const char*>(lParam) : "null");
         return 0;
+    case WM_SETTINGCHANGE:
+        Say() << "settingchange " << (lParam ? reinterpret_cast<const char*>(lParam) : "null");
+        return 0;
     case WM_GETTEXT: {
         char title[32] = {};
         GetWindowText(hwnd, title, sizeof title);
@@ -107,6 +110,8 @@ int texter(const Args& args)
     getText(target, 3);  // "he" and its NUL
     getText(target, 0);
     sendRaw("length", target, WM_GETTEXTLENGTH, 0, 0);
+    sendRaw("settingchange", target, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"));
+    sendRaw("settingchange null", target, WM_SETTINGCHANGE, 0, 0);
     sendRaw("settext nowhere", target, WM_SETTEXT, 0, kNowhere);
     sendRaw("gettext nowhere", target, WM_GETTEXT, 16, kNowhere);
     static const char readOnly[] = "constant";
