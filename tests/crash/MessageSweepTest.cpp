@@ -145,6 +145,32 @@ TEST_F(MessageSweep, HomedeckTakesEveryStandardMessageWithForgedPointers)
     Sweep(kHomedeck, {kHomedeck.title, "BrowserWnd"});
 }
 
+// Another program reads both titles with WM_GETTEXT as on Windows; its bad pointers fail its
+// own sends and never reach Wardkeep or Homedeck.
+TEST_F(MessageSweep, AnotherProgramReadsBothTitlesAndKeepsItsBadPointers)
+{
+    Boot();
+    const unitkernel::ProcessId wardkeep = PidOf(kWardkeep.exe);
+    const std::size_t mark = Kernel().traceMark();
+    ASSERT_NE(Kernel().startHostProcess(TEST_CLIENT, "Peeker.exe", "peeker HX_Wardkeep HX_HOMEDECK"), 0u);
+    Kernel().advance(1000);
+    std::vector<std::string> said;
+    for (const std::string& line : session_->output().logSince(0)) {
+        if (const auto at = line.find(" Peeker.exe "); at != std::string::npos)
+            said.push_back(line.substr(at + 12));
+    }
+    const std::vector<std::string> each = {"length 11 error 0", "settext nowhere 0 error 87", "copydata nowhere 0 error 87",
+                                           "copydata bytes nowhere 0 error 87"};
+    std::vector<std::string> expected = {"gettext 64 = 11 error 0 buffer \"HX_Wardkeep\""};
+    expected.insert(expected.end(), each.begin(), each.end());
+    expected.push_back("gettext 64 = 11 error 0 buffer \"HX_HOMEDECK\"");
+    expected.insert(expected.end(), each.begin(), each.end());
+    EXPECT_EQ(said, expected);
+    EXPECT_TRUE(TracedSince(mark, "send Peeker.exe -> \"HX_Wardkeep\" WM_GETTEXT 64 0 = 11 \"HX_Wardkeep\""));
+    EXPECT_FALSE(TracedSince(mark, " crash "));
+    EXPECT_EQ(PidOf(kWardkeep.exe), wardkeep);
+}
+
 // The messages left out of the sweep end a program in order: an exit code, no crash; the
 // receiver that is not meant to end still answers.
 struct Ending {

@@ -272,7 +272,7 @@ int runScenario(const std::string& name, const Args& args)
         {"threadtimers", threadTimers}, {"destruction", destruction},
         {"focusmoves", focusMoves},   {"outlive", outlive},         {"placement", placement},
         {"textwindow", textWindow},   {"texter", texter},           {"liarget", liarGet},
-        {"samepointers", samePointers},
+        {"samepointers", samePointers}, {"peeker", peeker},
     };
     for (const Entry& e : entries) {
         if (name == e.name)

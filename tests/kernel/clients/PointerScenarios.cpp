@@ -130,6 +130,22 @@ int texter(const Args& args)
     return 0;
 }
 
+// peeker <title>...: reads each window's title as another program would, and tries the bad
+// pointers on it (they must fail here, in the sender).
+int peeker(const Args& args)
+{
+    for (const std::string& title : args) {
+        HWND target = FindWindow(nullptr, title.c_str());
+        getText(target, 64);
+        sendRaw("length", target, WM_GETTEXTLENGTH, 0, 0);
+        sendRaw("settext nowhere", target, WM_SETTEXT, 0, kNowhere);
+        sendRaw("copydata nowhere", target, WM_COPYDATA, 0, kNowhere);
+        COPYDATASTRUCT nowhere{2025, 8, reinterpret_cast<void*>(kNowhere)};
+        sendRaw("copydata bytes nowhere", target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&nowhere));
+    }
+    return 0;
+}
+
 // liarget <title>: WM_GETTEXT from a window that overstates what it wrote.
 int liarGet(const Args& args)
 {

@@ -28,6 +28,7 @@ int pingPong(const Args& args);
 int textWindow(const Args& args);
 int texter(const Args& args);
 int liarGet(const Args& args);
+int peeker(const Args& args);
 int samePointers(const Args& args);
 
 // Object, process and thread scenarios (ObjectScenarios.cpp).
