@@ -201,8 +201,9 @@ TEST_P(EndingMessage, EndsAProgramInOrder)
     Kernel().advance(1000);
     EXPECT_TRUE(TracedSince(mark, "exit " + e.ends->exe + " pid=" + std::to_string(pid) + " code="));
     EXPECT_FALSE(TracedSince(mark, " crash "));
-    if (e.ends != e.receiver)
+    if (e.ends != e.receiver) {
         EXPECT_TRUE(Answers(e.receiver->title));
+    }
 }
 
 const Ending kEndings[] = {

@@ -184,8 +184,9 @@ TEST(PointerMessages, EachMessageHasItsUseAndItsNullRule)
         EXPECT_EQ(pointerUse(c.message, c.wParam), c.use) << std::hex << c.message;
         EXPECT_EQ(carriesPointer(c.message, c.wParam), c.use != PointerUse::None) << std::hex << c.message;
         EXPECT_EQ(pointersAreNull(c.message, c.wParam, 0), c.nullPasses) << std::hex << c.message;
-        if (c.use != PointerUse::None)
+        if (c.use != PointerUse::None) {
             EXPECT_FALSE(pointersAreNull(c.message, c.wParam, 0x41414141)) << std::hex << c.message;
+        }
     }
     // EM_GETSEL points with wParam as well.
     EXPECT_FALSE(pointersAreNull(0x00B0, 5, 0));
