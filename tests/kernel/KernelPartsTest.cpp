@@ -4,6 +4,7 @@
 #include "DueEvents.h"
 #include "MessageNames.h"
 #include "PaceClock.h"
+#include "PointerGuard.h"
 #include "TraceLog.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +100,41 @@ TEST(PaceClock, UnitTimeMovesAtTheRateFromTheLastChange)
     EXPECT_EQ(clock.unitAt(at(360)), 6260u);
     clock.set({ClockPace::Mode::Hold, 1}, 6260, at(360));
     EXPECT_FALSE(clock.followsWall());
+}
+
+// What a marshalled message becomes for its receiver, and what a WM_GETTEXT may bring back.
+TEST(PointerGuard, KeepsOwnPointersCutsForeignBuffersAndRefusesBarePointers)
+{
+    unitkernel::SentMessage text;
+    text.message = 0x000D;  // WM_GETTEXT
+    text.wParam = ~0ull;
+    text.marshalled = true;
+    text.senderExe = "A.exe";
+    unitkernel::SentMessage own = text;
+    EXPECT_FALSE(unitkernel::PointerGuard::prepare(own, true, "A.exe"));
+    EXPECT_FALSE(own.marshalled);  // the receiver writes through the sender's pointer
+    EXPECT_EQ(own.wParam, ~0ull);
+    EXPECT_FALSE(unitkernel::PointerGuard::prepare(text, false, "B.exe"));
+    EXPECT_EQ(text.wParam, 1u << 20);  // another process fills a buffer of at most 1 MiB
+    EXPECT_TRUE(unitkernel::PointerGuard::returnsText(text));
+
+    text.wParam = 4;
+    const std::vector<std::uint8_t> longer = {'a', 'b', 'c', 'd', 'e'};
+    EXPECT_EQ(unitkernel::PointerGuard::returnedText(text, longer), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
+    const std::vector<std::uint8_t> withNul = {'a', 0, 'c'};
+    EXPECT_EQ(unitkernel::PointerGuard::returnedText(text, withNul), (std::vector<std::uint8_t>{'a'}));
+    text.wParam = 0;
+    EXPECT_TRUE(unitkernel::PointerGuard::returnedText(text, longer).empty());
+
+    unitkernel::SentMessage bare;
+    bare.message = 0x000C;  // WM_SETTEXT, not marshalled
+    bare.lParam = 0x41414141;
+    bare.senderExe = "unit";
+    EXPECT_EQ(unitkernel::PointerGuard::prepare(bare, false, "B.exe"), "a pointer of unit is not valid in B.exe");
+    EXPECT_FALSE(unitkernel::PointerGuard::prepare(bare, true, "B.exe"));
+    bare.lParam = 0;
+    EXPECT_FALSE(unitkernel::PointerGuard::prepare(bare, false, "B.exe"));
+    bare.system = true;  // the window manager's own data
+    bare.message = 0x0046;
+    EXPECT_FALSE(unitkernel::PointerGuard::prepare(bare, false, "B.exe"));
 }

@@ -1,5 +1,6 @@
 // The protocol codec and the validating decoder.
 #include <protocol/PayloadBounds.h>
+#include <protocol/PointerMessages.h>
 #include <protocol/RequestDecoder.h>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(ProtocolCodec, RequestsSurviveTheRoundTripField_by_field)
     r.lParam = -1234567890123456789;
     r.mode = 1;
     r.timeout = 0xFFFFFFFF;
-    r.copyData = true;
+    r.marshalled = true;
     r.dwData = 77;
     r.data = {0, 1, 2, 255};
     auto frame = encodeFrame(r);
@@ -42,7 +43,7 @@ TEST(ProtocolCodec, RequestsSurviveTheRoundTripField_by_field)
     EXPECT_EQ(d.lParam, r.lParam);
     EXPECT_EQ(d.mode, r.mode);
     EXPECT_EQ(d.timeout, r.timeout);
-    EXPECT_TRUE(d.copyData);
+    EXPECT_TRUE(d.marshalled);
     EXPECT_EQ(d.dwData, r.dwData);
     EXPECT_EQ(d.data, r.data);
 }
@@ -177,4 +178,46 @@ TEST(FrameHeader, RefusesOversizedFramesAndReservedBits)
     h.reserved = 1;
     h.writeTo(bytes);
     EXPECT_FALSE(FrameHeader::read(bytes));
+}
+
+// The table of standard pointer messages is looked up by binary search: a number out of order
+// would make its neighbours vanish, so messages from every part of it are asked for.
+TEST(PointerMessages, EachMessageHasItsUseAndItsNullRule)
+{
+    struct Case {
+        std::uint32_t message;
+        std::uint64_t wParam;
+        PointerUse use;
+        bool nullPasses;  // pointersAreNull with every pointer argument 0
+    };
+    const Case cases[] = {
+        {0x0000, 0, PointerUse::None, true},       // WM_NULL
+        {0x0001, 0, PointerUse::Pointer, false},   // WM_CREATE: a CREATESTRUCT is required
+        {0x000C, 0, PointerUse::TextIn, true},     // WM_SETTEXT: NULL is an empty text
+        {0x000D, 64, PointerUse::TextOut, true},   // WM_GETTEXT
+        {0x000E, 0, PointerUse::None, true},       // WM_GETTEXTLENGTH
+        {0x001A, 0, PointerUse::TextIn, true},     // WM_SETTINGCHANGE
+        {0x0046, 0, PointerUse::Pointer, false},   // WM_WINDOWPOSCHANGING
+        {0x004A, 0, PointerUse::CopyData, true},   // WM_COPYDATA
+        {0x004E, 0, PointerUse::Pointer, false},   // WM_NOTIFY
+        {0x0081, 0, PointerUse::Pointer, false},   // WM_NCCREATE
+        {0x00B0, 0, PointerUse::Pointer, true},    // EM_GETSEL: both may be NULL
+        {0x0113, 0, PointerUse::None, true},       // WM_TIMER
+        {0x0180, 0, PointerUse::Pointer, false},   // LB_ADDSTRING
+        {0x01A2, 0, PointerUse::Pointer, false},   // LB_FINDSTRINGEXACT
+        {0x0219, 0x0007, PointerUse::None, true},  // WM_DEVICECHANGE without data
+        {0x0219, 0x8000, PointerUse::Pointer, true},
+        {0x030C, 0, PointerUse::Pointer, false},   // WM_ASKCBFORMATNAME, the last one
+        {0x0400, 0, PointerUse::None, true},       // WM_USER: the programs' own
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pointerUse(c.message, c.wParam), c.use) << std::hex << c.message;
+        EXPECT_EQ(carriesPointer(c.message, c.wParam), c.use != PointerUse::None) << std::hex << c.message;
+        EXPECT_EQ(pointersAreNull(c.message, c.wParam, 0), c.nullPasses) << std::hex << c.message;
+        if (c.use != PointerUse::None) {
+            EXPECT_FALSE(pointersAreNull(c.message, c.wParam, 0x41414141)) << std::hex << c.message;
+        }
+    }
+    // EM_GETSEL points with wParam as well.
+    EXPECT_FALSE(pointersAreNull(0x00B0, 5, 0));
 }

@@ -113,6 +113,36 @@ TEST_F(LineExecutorTest, ASendKeepsItsResultAndASetUpCommandIsRefusedOnceTheUnit
     EXPECT_EQ(setup.status, Status::Error);
 }
 
+// A payload of 1 MiB + 1 is refused as a line no program could take, naming the bound; the
+// unit's clock does not move for it (it once waited out the send's whole minute).
+TEST_F(LineExecutorTest, AnOversizedCopyDataIsRefusedAndTheClockStays)
+{
+    ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\Settings.exe\"").ok());
+    const unitkernel::UnitMs before = session_->kernel().now();
+    const LineResult big = line("copydata \"SETTINGS\" 7 " + std::string(2 * ((1u << 20) + 1), '5'));
+    EXPECT_EQ(big.status, Status::Invalid);
+    EXPECT_NE(big.message.find("a WM_COPYDATA payload is at most 1048576 bytes (1 MiB), found 1048577"),
+              std::string::npos)
+        << big.message;
+    EXPECT_FALSE(big.value.has_value());
+    EXPECT_EQ(session_->kernel().now(), before);
+    EXPECT_FALSE(line("expect result 0").ok());  // no result from it
+}
+
+// A message that carries a pointer is only sent: a post of one is an error saying so.
+TEST_F(LineExecutorTest, APostedPointerMessageIsAnErrorThatSaysWhy)
+{
+    ASSERT_TRUE(line("start \"\\ResidentFlash\\Apps\\Settings.exe\"").ok());
+    expectOutcomes({
+        {"post \"SETTINGS\" WM_SETTEXT 0 0x41414141", Status::Error,
+         "could not be posted to \"SETTINGS\": a message that carries a pointer is only sent and waited for"},
+        {"send \"SETTINGS\" WM_SETTEXT 0 0x41414141", Status::Ok, ""},
+        {"expect result 0", Status::Ok, ""},
+        {"post \"SETTINGS\" WM_NULL 0 0x41414141", Status::Ok, ""},
+    });
+    EXPECT_TRUE(traced("refused send unit -> \"SETTINGS\" WM_SETTEXT 0 1094795585"));
+}
+
 // The fields the console's state shows beside the device I/O library's: the cards, the car's
 // speed and dimmer, and the volume and mute as Wardkeep saved them.
 TEST_F(LineExecutorTest, ExpectDeviceChecksEveryFieldTheStateShows)

@@ -232,6 +232,21 @@ TEST(ScenarioParserErrors, AllErrorsWithTheirLines)
     EXPECT_EQ(result.scenario.commands.size(), 2u);
 }
 
+// A WM_COPYDATA payload carries at most 1 MiB: one byte more is refused on its own line,
+// before anything runs.
+TEST(ScenarioParserErrors, ACopyDataPayloadAboveOneMebibyte)
+{
+    const std::size_t limit = 1u << 20;
+    const auto line = [](std::size_t bytes) { return "copydata \"HX_Wardkeep\" 7 " + std::string(2 * bytes, 'a') + "\n"; };
+    const auto atLimit = ScenarioParser::parse("boot\n" + line(limit), "big.scn");
+    ASSERT_TRUE(atLimit.ok());
+    EXPECT_EQ(std::get<cmd::CopyData>(atLimit.scenario.commands.back()).bytes.size(), limit);
+
+    const auto over = ScenarioParser::parse("boot\nwait 10\n" + line(limit + 1) + "wait 10\n", "big.scn");
+    ASSERT_EQ(over.errors.size(), 1u);
+    EXPECT_EQ(over.errors[0].format(), "big.scn:3: a WM_COPYDATA payload is at most 1048576 bytes (1 MiB), found 1048577");
+}
+
 TEST(ScenarioParserErrors, UnreadableFiles)
 {
     const auto missing = ScenarioParser::parseFile("/nonexistent/scenario.scn");

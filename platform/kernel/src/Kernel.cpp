@@ -12,6 +12,8 @@
 
 #include <ce/winuser.h>
 
+#include <protocol/PointerMessages.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -53,10 +55,23 @@ ChainStep copyDataStep(std::uint64_t dwData, const std::vector<std::uint8_t>& by
 {
     ChainStep model;
     model.message = WM_COPYDATA;
-    model.copyData = true;
+    model.marshalled = true;
     model.dwData = dwData;
     model.data = std::make_shared<const std::vector<std::uint8_t>>(bytes);
     return model;
+}
+
+// A payload no program could take is refused at once, before anything is queued or any unit
+// time passes: the receiver's runtime refuses a delivery beyond the protocol's bound.
+bool copyDataFits(KernelState& k, const std::string& senderExe, WindowHandle target,
+                  const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() <= protocol::kMaxCopyData)
+        return true;
+    const std::string to = target == WindowTable::kBroadcast ? std::string("broadcast") : k.windows().label(target);
+    k.trace("refused copydata " + senderExe + " -> " + to + " len=" + std::to_string(bytes.size()) +
+            ": a WM_COPYDATA payload is at most " + std::to_string(protocol::kMaxCopyData) + " bytes");
+    return false;
 }
 
 SendChain hostChain(KernelState& k, const std::string& senderExe, WindowHandle target, const ChainStep& model)
@@ -215,6 +230,11 @@ void Kernel::sendAsync(const std::string& senderExe, WindowHandle target, std::u
 void Kernel::copyDataAsync(const std::string& senderExe, WindowHandle target, std::uint64_t dwData,
                            const std::vector<std::uint8_t>& bytes, std::function<void(std::int64_t)> done)
 {
+    if (!copyDataFits(*m_state, senderExe, target, bytes)) {
+        if (done)
+            done(0);
+        return;
+    }
     SendChain chain = hostChain(*m_state, senderExe, target, copyDataStep(dwData, bytes));
     chain.onDone = std::move(done);
     m_state->router().runHostChain(std::move(chain));
@@ -230,12 +250,19 @@ std::int64_t Kernel::send(const std::string& senderExe, WindowHandle target, std
 std::int64_t Kernel::copyData(const std::string& senderExe, WindowHandle target, std::uint64_t dwData,
                               const std::vector<std::uint8_t>& bytes, std::uint32_t limitMs)
 {
+    if (!copyDataFits(*m_state, senderExe, target, bytes))
+        return 0;
     return waitForHostChain(*m_state, hostChain(*m_state, senderExe, target, copyDataStep(dwData, bytes)), limitMs);
 }
 
 bool Kernel::sendNotify(const std::string& senderExe, WindowHandle target, std::uint32_t message,
                         std::uint64_t wParam, std::int64_t lParam)
 {
+    if (protocol::carriesPointer(message, wParam)) {
+        m_state->router().traceRefused("notify", senderExe, target, message, wParam, lParam,
+                                       "a message that carries a pointer is only sent and waited for");
+        return false;
+    }
     ChainStep model;
     model.message = message;
     model.wParam = wParam;

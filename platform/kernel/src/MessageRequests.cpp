@@ -8,6 +8,8 @@
 #include <ce/winbase.h>
 #include <ce/winuser.h>
 
+#include <protocol/PointerMessages.h>
+
 namespace unitkernel {
 
 namespace p = protocol;
@@ -16,6 +18,21 @@ namespace {
 
 constexpr std::uint32_t kErrorMessageSyncOnly = ERROR_MESSAGE_SYNC_ONLY;
 
+// Why a send request cannot be carried at all, whatever it is sent to (0: it can). A
+// SendNotifyMessage of a pointer message would leave the receiver reading after the sender went
+// on; a request marked as marshalled must carry what its message's pointer shows.
+std::uint32_t unsendable(const p::SendMessageRequest& r, bool notify)
+{
+    const p::PointerUse use = p::pointerUse(r.message, r.wParam);
+    if (notify && use != p::PointerUse::None)
+        return kErrorMessageSyncOnly;
+    if (!r.marshalled)
+        return 0;
+    const bool carried = use == p::PointerUse::CopyData || use == p::PointerUse::TextIn ||
+                         (use == p::PointerUse::TextOut && r.data.empty());
+    return carried ? 0 : static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER);
+}
+
 void sendMessage(KernelState& k, RequestContext& ctx, const p::SendMessageRequest& r)
 {
     ThreadRecord& t = ctx.thread();
@@ -23,9 +40,12 @@ void sendMessage(KernelState& k, RequestContext& ctx, const p::SendMessageReques
     SendChain chain;
     chain.timeoutMs = notify ? MessageRouter::kNoTimeout : r.timeout;
     chain.smto = notify ? 0 : r.smto;
-    if (r.copyData && (notify || r.message != WM_COPYDATA)) {
-        chain.finish = [](SendChain& c) {
-            c.error = kErrorMessageSyncOnly;
+    if (const std::uint32_t error = unsendable(r, notify); error != 0) {
+        if (error == kErrorMessageSyncOnly)
+            k.router().traceRefused("notify", ctx.exe(), r.hwnd, r.message, r.wParam, r.lParam,
+                                    "a message that carries a pointer is only sent and waited for");
+        chain.finish = [error](SendChain& c) {
+            c.error = error;
             return std::int64_t{0};
         };
         k.router().runChain(t, std::move(chain));
@@ -36,9 +56,9 @@ void sendMessage(KernelState& k, RequestContext& ctx, const p::SendMessageReques
     model.wParam = r.wParam;
     model.lParam = r.lParam;
     model.wait = !notify;
-    model.copyData = r.copyData;
+    model.marshalled = r.marshalled;
     model.dwData = r.dwData;
-    if (r.copyData)
+    if (r.marshalled)
         model.data = std::make_shared<const std::vector<std::uint8_t>>(r.data);
     chain.steps = k.router().stepsFor(r.hwnd, model);
     if (chain.steps.empty() && r.hwnd != WindowTable::kBroadcast) {

@@ -2,12 +2,15 @@
 
 #include "HangWatch.h"
 #include "KernelState.h"
+#include "PointerGuard.h"
 #include "Scheduler.h"
 #include "TimerTable.h"
 #include "WindowTable.h"
 
 #include <ce/winbase.h>
 #include <ce/winuser.h>
+
+#include <protocol/PointerMessages.h>
 
 #include <algorithm>
 
@@ -19,6 +22,8 @@ namespace {
 
 constexpr std::uint32_t kErrorMessageSyncOnly = ERROR_MESSAGE_SYNC_ONLY;
 constexpr std::uint32_t kErrorNotEnoughQuota = ERROR_NOT_ENOUGH_QUOTA;
+// A posted message is read after its sender went on: whatever its pointer showed may be gone.
+constexpr const char* kPostedPointer = "a message that carries a pointer is only sent and waited for";
 
 std::string hex(const std::vector<std::uint8_t>& bytes)
 {
@@ -35,6 +40,22 @@ std::string hex(const std::vector<std::uint8_t>& bytes)
 std::string messageTail(const std::string& name, std::uint64_t wParam, std::int64_t lParam)
 {
     return name + " " + std::to_string(static_cast<std::int64_t>(wParam)) + " " + std::to_string(lParam);
+}
+
+// The message a step delivers, before the chain's own bookkeeping is added.
+SentMessage fromStep(const ChainStep& s)
+{
+    SentMessage m;
+    m.hwnd = s.hwnd;
+    m.message = s.message;
+    m.wParam = s.wParam;
+    m.lParam = s.lParam;
+    m.notify = !s.wait;
+    m.system = s.system;
+    m.marshalled = s.marshalled;
+    m.dwData = s.dwData;
+    m.data = s.data;
+    return m;
 }
 
 }  // namespace
@@ -77,7 +98,7 @@ std::vector<std::uint8_t> MessageRouter::deliverIncoming(ThreadRecord& t)
     d.time = m_k.tick();
     d.flags = (m.notify ? p::kDeliveryNotify : 0) | (m.self ? 0 : p::kDeliveryFromOther) |
               (m.system ? p::kDeliverySystem : 0);
-    d.copyData = m.copyData;
+    d.marshalled = m.marshalled;
     d.dwData = m.dwData;
     if (m.data)
         d.data = *m.data;
@@ -101,23 +122,18 @@ std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateContinue(ThreadR
         p::Delivery d;
         d.result = c.finish ? c.finish(c) : c.lastResult;
         d.error = c.error;
+        if (c.returnedText) {
+            d.marshalled = true;
+            d.data = std::move(*c.returnedText);
+        }
         t.chains.pop_back();
         m_k.chains().erase(it);
         return frame(t, d);
     }
     if (c.state == ChainState::SelfPending) {
-        const ChainStep& s = c.steps[c.next];
-        SentMessage m;
+        SentMessage m = fromStep(c.steps[c.next]);
+        PointerGuard::prepare(m, true, t.process->exe);  // its own thread: pointers stay valid
         m.id = m_k.nextSerial();
-        m.hwnd = s.hwnd;
-        m.message = s.message;
-        m.wParam = s.wParam;
-        m.lParam = s.lParam;
-        m.notify = !s.wait;
-        m.system = s.system;
-        m.copyData = s.copyData;
-        m.dwData = s.dwData;
-        m.data = s.data;
         m.chain = c.id;
         m.step = c.next;
         m.self = true;
@@ -258,30 +274,37 @@ void MessageRouter::tellAnswered(SendChain& c, const std::vector<std::uint8_t>& 
         c.steps[c.next].answered(replyData);
 }
 
-void MessageRouter::traceAnswered(const SentMessage& m, std::int64_t result)
+void MessageRouter::traceAnswered(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>* text)
 {
     if (m.system || m.notify)
         return;
     // A send that held its sender up in unit time says for how long (most are answered at once).
     const UnitMs waited = m_k.now() > m.sentAt ? m_k.now() - m.sentAt : 0;
     const std::string waitNote = waited > 0 ? " (waited " + std::to_string(waited) + " ms)" : std::string();
-    if (m.copyData) {
+    if (m.marshalled && m.message == WM_COPYDATA) {
         std::size_t len = m.data ? m.data->size() : 0;
         std::string payload = m.data && !m.data->empty() ? hex(*m.data) + " " : std::string();
         m_k.trace("copydata " + m.senderExe + " -> " + m.targetLabel + " dw=" + std::to_string(m.dwData) +
                    " len=" + std::to_string(len) + " " + payload + "= " + std::to_string(result) + waitNote);
         return;
     }
-    m_k.trace("send " + m.senderExe + " -> " + m.targetLabel + " " +
-              messageTail(m_k.names().nameOf(m.message), m.wParam, m.lParam) + " = " + std::to_string(result) +
-              waitNote);
+    const std::string returned = text ? " " + PointerGuard::traceText(*text) : std::string();
+    m_k.trace("send " + m.senderExe + " -> " + m.targetLabel + " " + m_k.names().nameOf(m.message) + " " +
+              std::to_string(static_cast<std::int64_t>(m.wParam)) + " " + PointerGuard::traceLParam(m) + " = " +
+              std::to_string(result) + returned + waitNote);
 }
 
 void MessageRouter::answer(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>& replyData)
 {
     if (m.notify)
         return;
-    traceAnswered(m, result);
+    // A marshalled WM_GETTEXT answers with the chars copied into the sender's buffer.
+    std::optional<std::vector<std::uint8_t>> text;
+    if (PointerGuard::returnsText(m)) {
+        text = PointerGuard::returnedText(m, replyData);
+        result = static_cast<std::int64_t>(text->size());
+    }
+    traceAnswered(m, result, text ? &*text : nullptr);
     auto it = m_k.chains().find(m.chain);
     if (it == m_k.chains().end())
         return;  // the sender has gone, or gave up waiting
@@ -294,6 +317,8 @@ void MessageRouter::answer(const SentMessage& m, std::int64_t result, const std:
     }
     tellAnswered(c, replyData);
     c.lastResult = result;
+    if (text)
+        c.returnedText = std::move(text);
     ++c.next;
     c.state = ChainState::Advancing;
     advance(c.id);
@@ -368,20 +393,15 @@ void MessageRouter::advance(std::uint64_t chainId)
             return;
         }
         bool waits = s.wait && !s.queuedForOthers;
-        SentMessage m;
-        m.id = m_k.nextSerial();
-        m.hwnd = s.hwnd;
-        m.message = s.message;
-        m.wParam = s.wParam;
-        m.lParam = s.lParam;
+        std::optional<SentMessage> outgoingMessage = outgoing(c, s, *r);
+        if (!outgoingMessage) {
+            c.error = ERROR_INVALID_PARAMETER;
+            c.lastResult = 0;
+            ++c.next;
+            continue;
+        }
+        SentMessage& m = *outgoingMessage;
         m.notify = !waits;
-        m.system = s.system;
-        m.copyData = s.copyData;
-        m.dwData = s.dwData;
-        m.data = s.data;
-        m.senderExe = c.senderExe;
-        m.targetLabel = m_k.windows().label(s.hwnd);
-        m.sentAt = m_k.now();
         if (!waits) {
             if (enqueueSent(*r, m) && !s.system)
                 m_k.trace("notify " + c.senderExe + " -> " + m.targetLabel + " " +
@@ -423,6 +443,35 @@ void MessageRouter::advance(std::uint64_t chainId)
     }
     if (ThreadRecord* s = m_k.thread(c.sender))
         m_k.scheduler().makeReady(*s);
+}
+
+bool MessageRouter::sameProcess(const SendChain& c, const ThreadRecord& r) const
+{
+    const ThreadRecord* sender = c.sender != 0 ? m_k.thread(c.sender) : nullptr;
+    return sender != nullptr && sender->process == r.process;
+}
+
+std::optional<SentMessage> MessageRouter::outgoing(SendChain& c, const ChainStep& s, const ThreadRecord& r)
+{
+    SentMessage m = fromStep(s);
+    m.senderExe = c.senderExe;
+    m.targetLabel = m_k.windows().label(s.hwnd);
+    if (auto why = PointerGuard::prepare(m, sameProcess(c, r), r.process->exe)) {
+        traceRefused("send", c.senderExe, s.hwnd, s.message, s.wParam, s.lParam, *why);
+        return std::nullopt;
+    }
+    m.id = m_k.nextSerial();
+    m.sentAt = m_k.now();
+    return m;
+}
+
+void MessageRouter::traceRefused(const std::string& kind, const std::string& senderExe, WindowHandle target,
+                                 std::uint32_t message, std::uint64_t wParam, std::int64_t lParam,
+                                 const std::string& why)
+{
+    const std::string to = target == WindowTable::kBroadcast ? std::string("broadcast") : m_k.windows().label(target);
+    m_k.trace("refused " + kind + " " + senderExe + " -> " + to + " " +
+              messageTail(m_k.names().nameOf(message), wParam, lParam) + ": " + why);
 }
 
 void MessageRouter::armTimeout(SendChain& c)
@@ -560,8 +609,10 @@ std::uint32_t MessageRouter::enqueuePost(const std::string& senderExe, WindowRec
 std::uint32_t MessageRouter::post(const std::string& senderExe, WindowHandle target, std::uint32_t message,
                                   std::uint64_t wParam, std::int64_t lParam)
 {
-    if (message == WM_COPYDATA)
+    if (p::carriesPointer(message, wParam)) {
+        traceRefused("post", senderExe, target, message, wParam, lParam, kPostedPointer);
         return kErrorMessageSyncOnly;
+    }
     if (target == WindowTable::kBroadcast) {
         std::vector<WindowHandle> targets = m_k.windows().topLevel();
         for (WindowHandle h : targets) {
@@ -579,8 +630,11 @@ std::uint32_t MessageRouter::post(const std::string& senderExe, WindowHandle tar
 std::uint32_t MessageRouter::postThread(const std::string& senderExe, ThreadId target, std::uint32_t message,
                                         std::uint64_t wParam, std::int64_t lParam)
 {
-    if (message == WM_COPYDATA)
+    if (p::carriesPointer(message, wParam)) {
+        m_k.trace("refused post " + senderExe + " -> thread=" + std::to_string(target) + " " +
+                  messageTail(m_k.names().nameOf(message), wParam, lParam) + ": " + kPostedPointer);
         return kErrorMessageSyncOnly;
+    }
     ThreadRecord* r = m_k.thread(target);
     if (r == nullptr || r->state == ThreadState::Exited)
         return ERROR_INVALID_PARAMETER;

@@ -60,6 +60,11 @@ public:
     // A window-manager message nobody waits for (e.g. activation after a process died).
     void notifySystem(WindowHandle hwnd, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
+    // One trace line for a message that was not delivered because of its pointer: `refused KIND
+    // SENDER -> TARGET NAME W L: WHY` (KIND send, post or notify).
+    void traceRefused(const std::string& kind, const std::string& senderExe, WindowHandle target,
+                      std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, const std::string& why);
+
     // Queues a posted or input message (the caller has checked the queue's limit) and wakes
     // the thread.
     void queuePosted(ThreadRecord& r, PostedMessage m);
@@ -82,9 +87,14 @@ private:
     // The step being answered hears what the receiver gave back.
     static void tellAnswered(SendChain& c, const std::vector<std::uint8_t>& replyData);
     bool enqueueSent(ThreadRecord& r, SentMessage m);
+    // The receiver's process is the sender's (the host is no process).
+    bool sameProcess(const SendChain& c, const ThreadRecord& r) const;
+    // The message as step `s` of chain `c` delivers it to `r`, or nullopt when its pointer may
+    // not reach `r` (the step then fails with ERROR_INVALID_PARAMETER and a trace line).
+    std::optional<SentMessage> outgoing(SendChain& c, const ChainStep& s, const ThreadRecord& r);
     std::uint32_t enqueuePost(const std::string& senderExe, WindowRecord& w, std::uint32_t message,
                               std::uint64_t wParam, std::int64_t lParam);
-    void traceAnswered(const SentMessage& m, std::int64_t result);
+    void traceAnswered(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>* text = nullptr);
     std::optional<std::vector<std::uint8_t>> evaluateContinue(ThreadRecord& t);
     std::optional<std::vector<std::uint8_t>> evaluateQueue(ThreadRecord& t);
     // GetMessage/PeekMessage filter for a window that does not exist (any more).

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct ChainStep {
     // Activation and focus: a thread other than the sender gets it queued, when it next takes
     // messages, and nobody waits for it (the sender's own windows still get it at once).
     bool queuedForOthers = false;
-    bool copyData = false;
+    bool marshalled = false;  // its pointer data travels in dwData and data (PointerMessages.h)
     std::uint64_t dwData = 0;
     std::shared_ptr<const std::vector<std::uint8_t>> data;
     // Run just before this step is delivered; it may fill in the step from the state at that
@@ -59,6 +60,8 @@ struct SendChain {
     // SMTO_NOTIMEOUTIFNOTHUNG (the timeout counts only while the receiver does not answer).
     std::uint32_t smto = 0;
     std::uint64_t timeoutEvent = 0;
+    // The text a marshalled WM_GETTEXT brought back from another process, for the sender's buffer.
+    std::optional<std::vector<std::uint8_t>> returnedText;
     std::uint64_t waitingFor = 0;  // id of the sent message being waited for
     ThreadId waitingThread = 0;    // and the thread it was queued for
     // Computes the call's result when all steps are done (default: the last step's result).

@@ -55,7 +55,7 @@ struct SentMessage {
     std::int64_t lParam = 0;
     bool notify = false;  // nobody waits for the result
     bool system = false;  // from the window manager (activation, focus ...)
-    bool copyData = false;
+    bool marshalled = false;  // its pointer data travels in dwData and data (PointerMessages.h)
     std::uint64_t dwData = 0;
     std::shared_ptr<const std::vector<std::uint8_t>> data;
     std::uint64_t chain = 0;  // the send chain that waits for it (0 none)

@@ -6,6 +6,7 @@
 #include "runner/MessageResolver.h"
 
 #include <ce/winuser.h>
+#include <protocol/PointerMessages.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,8 +66,12 @@ LineResult UnitActions::postTo(const WindowRef& window, std::uint32_t message, s
         return LineResult::error(error);
     }
     if (!session_.kernel().post(unitSender, handle, message, static_cast<std::uint64_t>(wParam), lParam)) {
+        const std::string why = protocol::carriesPointer(message, static_cast<std::uint64_t>(wParam))
+                                    ? ": a message that carries a pointer is only sent and waited for"
+                                    : "";
         return LineResult::error("the message could not be posted to " +
-                                 (window.all ? std::string("the top-level windows") : "\"" + window.title + "\""));
+                                 (window.all ? std::string("the top-level windows") : "\"" + window.title + "\"") +
+                                 why);
     }
     return LineResult::done();
 }

@@ -2,7 +2,10 @@
 
 #include "scenario/SetupCommandParser.h"
 
+#include <protocol/Limits.h>
+
 #include <cstdint>
+#include <string>
 #include <limits>
 
 namespace sim {
@@ -139,6 +142,11 @@ std::optional<ScenarioCommand> RunCommandParser::parseMessaging(std::string_view
         command.window = args.window(true);
         command.dwData = args.integer("DWDATA", int64Min, int64Max);
         command.bytes = args.hexBytes(true);
+        if (!args.failed() && command.bytes.size() > protocol::kMaxCopyData) {
+            // No program could take it: refused here rather than sent into nowhere.
+            args.reject("a WM_COPYDATA payload is at most " + std::to_string(protocol::kMaxCopyData) +
+                        " bytes (1 MiB), found " + std::to_string(command.bytes.size()));
+        }
         return command;
     }
     if (keyword == "close") {

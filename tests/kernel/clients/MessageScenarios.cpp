@@ -271,6 +271,8 @@ int runScenario(const std::string& name, const Args& args)
         {"retrieval", retrieval},     {"smtosend", smtoSend},
         {"threadtimers", threadTimers}, {"destruction", destruction},
         {"focusmoves", focusMoves},   {"outlive", outlive},         {"placement", placement},
+        {"textwindow", textWindow},   {"texter", texter},           {"liarget", liarGet},
+        {"samepointers", samePointers}, {"peeker", peeker},
     };
     for (const Entry& e : entries) {
         if (name == e.name)

@@ -24,6 +24,13 @@ int activator(const Args& args);
 int crashDriver(const Args& args);
 int pingPong(const Args& args);
 
+// Messages with pointers (PointerScenarios.cpp).
+int textWindow(const Args& args);
+int texter(const Args& args);
+int liarGet(const Args& args);
+int peeker(const Args& args);
+int samePointers(const Args& args);
+
 // Object, process and thread scenarios (ObjectScenarios.cpp).
 int mutexHolder(const Args& args);
 int waiter(const Args& args);

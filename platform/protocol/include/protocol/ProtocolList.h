@@ -72,6 +72,9 @@
 // completes (sends, and window operations that notify windows): either one incoming message to
 // dispatch (kind Sent; the thread answers with Pump carrying replyId), a retrieved message
 // (kind Message), nothing (kind Empty, PeekMessage only) or the end of the call (kind Done).
+// marshalled: a Sent message from another process whose pointer data travels in dwData and data
+// (PointerMessages.h), the receiver's runtime points lParam at its own copy; the Done of a
+// marshalled WM_GETTEXT, data holding the text for the sender's buffer.
 #define UNIT_DELIVERY_FIELDS(F)                                                                       \
     F(Enum, kind, 3)                                                                                  \
     F(U64, id, 0)                                                                                     \
@@ -84,7 +87,7 @@
     F(I32, ptY, 0)                                                                                    \
     F(I64, result, 0)                                                                                 \
     F(U32, flags, 0)                                                                                  \
-    F(Bool, copyData, 0)                                                                              \
+    F(Bool, marshalled, 0)                                                                            \
     F(U64, dwData, 0)                                                                                 \
     F(Bytes, data, protocol::kMaxCopyData)
 
@@ -226,17 +229,21 @@
 #define PostQuit_REPLY(F)
 // mode: 0 waiting send, 1 notify (no wait for other threads). timeout in ms, INFINITE for none;
 // smto: the SMTO_ flags of SendMessageTimeout (0 for SendMessage).
-// For WM_COPYDATA (copyData true) the payload travels in data and dwData; lParam is ignored.
+// marshalled: the data lParam points at travels with the message, as PointerMessages.h says for
+// the message: WM_COPYDATA's payload in data and dwData (lParam is ignored), WM_SETTEXT's text in
+// data (lParam is kept for a receiver in the sender's own process, which reads it directly),
+// WM_GETTEXT's buffer size in wParam (the text comes back in the answer's data, marshalled set).
 #define SendMessage_REQUEST(F)                                                                        \
     F(U64, hwnd, 0)                                                                                   \
     F(U32, message, 0)                                                                                \
     F(U64, wParam, 0)                                                                                 \
     F(I64, lParam, 0)                                                                                 \
-    F(Enum, mode, 1) F(U32, timeout, 0) F(Bool, copyData, 0) F(U64, dwData, 0) F(Bytes, data, protocol::kMaxCopyData) \
+    F(Enum, mode, 1) F(U32, timeout, 0) F(Bool, marshalled, 0) F(U64, dwData, 0) F(Bytes, data, protocol::kMaxCopyData) \
     F(U32, smto, 0)
 #define SendMessage_REPLY(F) UNIT_DELIVERY_FIELDS(F)
 // replyId != 0 first answers the innermost sent message the thread is handling; replyData is what
-// the receiver hands back with it (the WINDOWPOS of WM_WINDOWPOSCHANGING, as it left it).
+// the receiver hands back with it (the WINDOWPOS of WM_WINDOWPOSCHANGING, as it left it; the text a
+// marshalled WM_GETTEXT wrote into its buffer, up to its NUL).
 // WM_WINDOWPOSCHANGING/WM_WINDOWPOSCHANGED from the window manager carry their WINDOWPOS in data.
 // mode: 0 GetMessage, 1 PeekMessage, 2 WaitMessage, 3 continue the call in progress
 #define Pump_REQUEST(F)                                                                               \

@@ -1,10 +1,13 @@
 // Retrieving, dispatching, posting and sending messages; registered messages; timers.
 #include "LocalWindows.h"
 #include "MessageLoop.h"
+#include "MessageMarshal.h"
 #include "ThreadConnection.h"
 
 #include <ce/winbase.h>
 #include <ce/winuser.h>
+
+#include <protocol/PointerMessages.h>
 
 #include <cctype>
 #include <cstring>
@@ -62,21 +65,6 @@ bool pump(p::PumpMode mode, HWND hwnd, UINT min, UINT max, UINT remove, p::Deliv
     return ceruntime::runDeliveries(d, request);
 }
 
-bool marshalCopyData(LPARAM lParam, p::SendMessageRequest& request)
-{
-    const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (cds == nullptr || cds->cbData > p::kMaxCopyData || (cds->cbData != 0 && cds->lpData == nullptr)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-    }
-    request.copyData = true;
-    request.dwData = cds->dwData;
-    const auto* bytes = static_cast<const std::uint8_t*>(cds->lpData);
-    request.data.assign(bytes, bytes + cds->cbData);
-    request.lParam = 0;
-    return true;
-}
-
 // A send through the kernel: to another thread, or a broadcast. `ok` is false on failure.
 LRESULT kernelSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::uint32_t mode, UINT timeout, bool& ok,
                    UINT smto = 0)
@@ -90,9 +78,13 @@ LRESULT kernelSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::u
     request.lParam = lParam;
     request.mode = mode;
     request.timeout = timeout;
-    if (message == WM_COPYDATA && !marshalCopyData(lParam, request))
+    if (!ceruntime::MessageMarshal::pack(message, wParam, lParam, request))
         return 0;
     p::Delivery d = ceruntime::completeCall(request, ok);
+    if (ok && !ceruntime::MessageMarshal::unpackAnswer(d, message, wParam, lParam)) {
+        ok = false;
+        return 0;
+    }
     return static_cast<LRESULT>(d.result);
 }
 
@@ -232,8 +224,8 @@ BOOL SendNotifyMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             proc(hwnd, message, wParam, lParam);
         return TRUE;
     }
-    if (message == WM_COPYDATA) {
-        SetLastError(ERROR_MESSAGE_SYNC_ONLY);  // a copied payload needs a waiting send
+    if (p::carriesPointer(message, wParam)) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);  // what the pointer shows must outlast the call
         return FALSE;
     }
     bool ok = false;

@@ -1,6 +1,7 @@
 #include "MessageLoop.h"
 
 #include "LocalWindows.h"
+#include "ReceivedArguments.h"
 
 #include <cstring>
 
@@ -22,14 +23,8 @@ LRESULT callWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 namespace {
 
-// The window manager's WM_WINDOWPOSCHANGING/WM_WINDOWPOSCHANGED carry their WINDOWPOS as bytes.
-bool carriesWindowPos(const protocol::Delivery& d)
-{
-    return (d.flags & protocol::kDeliverySystem) && d.data.size() == sizeof(WINDOWPOS) &&
-           (d.message == WM_WINDOWPOSCHANGING || d.message == WM_WINDOWPOSCHANGED);
-}
-
-// The receiver may change WM_WINDOWPOSCHANGING's WINDOWPOS; it goes back with the answer.
+// The procedure is handed copies of what travelled with the message; what it leaves in them
+// goes back with its answer (WM_WINDOWPOSCHANGING's WINDOWPOS, WM_GETTEXT's text).
 LRESULT dispatchSent(const protocol::Delivery& d, std::vector<std::uint8_t>& replyData)
 {
     bool fromOther = (d.flags & protocol::kDeliveryFromOther) != 0;
@@ -37,26 +32,11 @@ LRESULT dispatchSent(const protocol::Delivery& d, std::vector<std::uint8_t>& rep
     if (fromOther)
         ++state.inSendFromOther;
     HWND hwnd = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(d.hwnd));
-    LPARAM lParam = static_cast<LPARAM>(d.lParam);
-    // A copied WM_COPYDATA payload is valid for the call only.
-    COPYDATASTRUCT cds{};
-    if (d.copyData) {
-        cds.dwData = static_cast<ULONG_PTR>(d.dwData);
-        cds.cbData = static_cast<DWORD>(d.data.size());
-        cds.lpData = d.data.empty() ? nullptr : const_cast<std::uint8_t*>(d.data.data());
-        lParam = reinterpret_cast<LPARAM>(&cds);
-    }
-    WINDOWPOS pos{};
-    bool windowPos = carriesWindowPos(d);
-    if (windowPos) {
-        std::memcpy(&pos, d.data.data(), sizeof pos);
-        lParam = reinterpret_cast<LPARAM>(&pos);
-    }
-    LRESULT result = callWindowProcedure(hwnd, d.message, static_cast<WPARAM>(d.wParam), lParam);
-    replyData.clear();
-    if (windowPos && d.message == WM_WINDOWPOSCHANGING) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&pos);
-        replyData.assign(bytes, bytes + sizeof pos);
+    LRESULT result = 0;
+    {
+        ReceivedArguments arguments(d);
+        result = callWindowProcedure(hwnd, d.message, arguments.wParam(), arguments.lParam());
+        replyData = arguments.reply();
     }
     if (d.message == WM_NCDESTROY && (d.flags & protocol::kDeliverySystem))
         LocalWindows::get().remove(hwnd);  // the last message a window gets

@@ -6,6 +6,7 @@
 //     1400 copydata car -> "HX_Wardkeep" dw=7029 len=4 01000000 = 0
 //     1003 window+ Homedeck.exe "HX_HOMEDECK" class="Afx:0:0:0:0"
 //     2000 input down 120 300 -> "BrowserWnd"
+//     2100 refused send unit -> "HX_Wardkeep" WM_COPYDATA 0 1094795585: a pointer of unit is ...
 
 import {MESSAGE_NAMES} from './tables.js';
 
@@ -14,6 +15,8 @@ const MESSAGE_KINDS = new Set(['send', 'post', 'notify']);
 const PROGRAM_KINDS = new Set(['send', 'post', 'notify', 'copydata', 'start', 'exit', 'window+', 'window-', 'title',
   'show', 'hide', 'enable', 'disable', 'foreground', 'io', 'reg']);
 const MESSAGE_LINE = /^\s*\d+ (send|post|notify) (\S+) -> ("(?:[^"\\]|\\.)*"|\S+) (\S+)/;
+// A message the kernel refused for its pointer: the kind of the call, then the same fields.
+const REFUSED_LINE = /^\s*\d+ refused (send|post|notify|copydata) (\S+) -> ("(?:[^"\\]|\\.)*"|\S+) (\S+)/;
 
 function firstQuoted(text) {
   const match = /"((?:[^"\\]|\\.)*)"/.exec(text);
@@ -24,6 +27,11 @@ function firstQuoted(text) {
 export function traceFields(line) {
   const words = line.trim().split(/\s+/);
   const kind = words[1] || '';
+  const refused = kind === 'refused' ? REFUSED_LINE.exec(line) : null;
+  if (refused) {
+    const message = refused[1] === 'copydata' ? 'WM_COPYDATA' : refused[4];
+    return {kind, program: refused[2], window: firstQuoted(refused[3]), message, name: MESSAGE_NAMES[message] || ''};
+  }
   const program = PROGRAM_KINDS.has(kind) ? words[2] || '' : kind === 'input' ? 'input' : kind;
   const arrow = line.indexOf(' -> ');
   let window = '';
