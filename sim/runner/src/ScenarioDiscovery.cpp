@@ -27,7 +27,7 @@ bool ScenarioDiscovery::searchFolder(const fs::path& folder, std::size_t index, 
             continue;
         }
         SuiteScenario scenario;
-        scenario.file = path;
+        scenario.file = path.lexically_normal();
         scenario.relative = path.lexically_relative(folder).generic_string();
         scenario.pathIndex = index;
         here.push_back(std::move(scenario));
@@ -56,7 +56,7 @@ std::optional<std::vector<SuiteScenario>> ScenarioDiscovery::find(const std::vec
             }
         } else if (fs::exists(status)) {
             SuiteScenario scenario;
-            scenario.file = paths[i];
+            scenario.file = paths[i].lexically_normal();
             scenario.relative = paths[i].filename().generic_string();
             scenario.pathIndex = i;
             found.push_back(std::move(scenario));

@@ -118,8 +118,9 @@ std::string ScenarioVerdict::line(const SuiteResult& result)
         if (r.lines == 0) {
             return "FAIL " + name + " (" + result.message + "; " + fixed(result.wallSeconds, 2) + " s wall time)";
         }
-        return "FAIL " + name + " (" + std::to_string(r.checksHeld) + " of " + plural(r.checks, "check", "checks") +
-               " held, " + plural(r.failures, "line", "lines") + " failed, " + times + ")";
+        return "FAIL " + name + " (" + (r.stopped.empty() ? std::string() : "stopped: " + r.stopped + "; ") +
+               std::to_string(r.checksHeld) + " of " + plural(r.checks, "check", "checks") + " held, " +
+               plural(r.failures, "line", "lines") + " failed, " + times + ")";
     case SuiteResult::Kind::Unreadable:
         return "FAIL " + name + " (" + result.message + ")";
     case SuiteResult::Kind::Skipped:
