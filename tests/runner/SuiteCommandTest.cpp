@@ -235,10 +235,25 @@ TEST_F(SuiteCommandTest, FourShardsTogetherRunEveryScenarioExactlyOnce)
     for (const std::string& name : all) {
         EXPECT_EQ(runs[name], 1) << name;
     }
-    // The same shard twice holds the same scenarios.
-    const SuiteRun again = unitTest({"suite", "--shard", "3/4"});
-    const SuiteRun first = unitTest({"suite", "--shard", "3/4", "-j", "1"});
-    EXPECT_EQ(again.lines.size(), first.lines.size());
+
+    // The CI configuration's merge of the four reports: one testsuite per folder again.
+    std::string command = "cd " + quote(base_.string()) + " && " + quote(MERGE_JUNIT) + " merged.xml";
+    for (int k = 1; k <= 4; ++k) {
+        command += " shard" + std::to_string(k) + ".xml";
+    }
+    ASSERT_EQ(std::system((command + " >/dev/null").c_str()), 0) << command;
+    const JUnitFile merged = junit("merged.xml");
+    EXPECT_EQ(merged.tests, all.size());
+    EXPECT_EQ(merged.failures + merged.errors + merged.skipped, 0u);
+    std::vector<std::string> folders;
+    std::size_t cases = 0;
+    for (const JUnitSuite& suite : merged.suites) {
+        folders.push_back(suite.name);
+        EXPECT_EQ(suite.tests, suite.cases.size()) << suite.name;
+        cases += suite.cases.size();
+    }
+    EXPECT_EQ(folders, (std::vector<std::string>{"suite", "suite/c", "suite/c/f", "suite/j"}));
+    EXPECT_EQ(cases, all.size());
 }
 
 TEST_F(SuiteCommandTest, FilteredOutScenariosAreSkippedAndFailFastSkipsTheRest)
