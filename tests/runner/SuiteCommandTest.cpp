@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -200,6 +205,63 @@ TEST_F(SuiteCommandTest, HangingScenariosAreStoppedAtTheirLimitsNamingTheProgram
             EXPECT_TRUE(contains(c.message, "Spin.exe pid=")) << c.message;
         }
     }
+}
+
+// The processes whose environment holds `text` (the unit's programs have their unit root in it).
+std::vector<int> processesWith(const std::string& text)
+{
+    std::vector<int> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos || std::stoi(name) == ::getpid()) {
+            continue;
+        }
+        if (contains(readFile(entry.path() / "environ"), text)) {
+            found.push_back(std::stoi(name));
+        }
+    }
+    return found;
+}
+
+TEST_F(SuiteCommandTest, CtrlCEndsTheRunningScenariosWithEverythingTheyStarted)
+{
+    scenario("spin.scn", "file \"\\ResidentFlash\\Spin.exe\" text \"program = kernel_test_client\"\n"
+                         "start \"\\ResidentFlash\\Spin.exe\" \"spin 600000\"\n"
+                         "wait 100\n");
+    scenario("later.scn", quickPass);
+    fs::create_directories(base_ / "tmp");
+    const pid_t runner = ::fork();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+        ::chdir(base_.c_str());
+        ::setenv("TMPDIR", (base_ / "tmp").c_str(), 1);
+        const int fd = ::open("run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        ::execl(UNIT_COMMAND, UNIT_COMMAND, "test", "spin.scn", "later.scn", "-j", "1", "--turn-limit", "0",
+                "--junit", "r.xml", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Wait (at most 60 s) until the busy program runs, then interrupt the runner as Ctrl-C would.
+    const std::string unitRoots = (base_ / "tmp").string();
+    for (int i = 0; i < 600 && processesWith(unitRoots).size() < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GE(processesWith(unitRoots).size(), 3u);  // the runner, its `unit script`, Spin
+    ::kill(runner, SIGINT);
+    int status = 0;
+    ::waitpid(runner, &status, 0);
+    const std::string out = readFile(base_ / "run.out");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << status << "\n" << out;
+    EXPECT_TRUE(contains(out, "FAIL spin.scn (killed: the suite was interrupted by ")) << out;
+    EXPECT_TRUE(contains(out, "0 passed, 1 failed, 1 skipped\nunit test: interrupted by ")) << out;
+    EXPECT_EQ(junit("r.xml").skipped, 1u);
+    // Nothing of the scenario's unit is left running, and its copy of the root is gone.
+    for (int i = 0; i < 100 && !processesWith(unitRoots).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(processesWith(unitRoots).empty());
+    EXPECT_TRUE(fs::is_empty(base_ / "tmp"));
 }
 
 TEST_F(SuiteCommandTest, FourShardsTogetherRunEveryScenarioExactlyOnce)

@@ -1,7 +1,5 @@
 #include "runner/ScenarioVerdict.h"
 
-#include "runner/RunLimits.h"
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -53,14 +51,13 @@ std::vector<std::string> ScenarioVerdict::printedLines(const std::filesystem::pa
     return lines;
 }
 
-void ScenarioVerdict::judge(SuiteResult& result, int waitStatus, std::uint64_t killedAfterMs,
+void ScenarioVerdict::judge(SuiteResult& result, int waitStatus, const std::string& killedBecause,
                             const std::filesystem::path& recordFile, const std::filesystem::path& outputFile)
 {
     constexpr std::size_t shownLines = 40;
-    if (killedAfterMs > 0) {
+    if (!killedBecause.empty()) {
         result.kind = SuiteResult::Kind::Failed;
-        result.message = "killed after " + RunLimits::durationText(killedAfterMs) +
-                         " of wall time: its run did not stop at its limit";
+        result.message = "killed: " + killedBecause;
         result.details = printedLines(outputFile, shownLines);
         return;
     }

@@ -1,6 +1,7 @@
 #include "runner/SuiteRunner.h"
 
 #include "runner/JUnitReport.h"
+#include "runner/RunLimits.h"
 #include "runner/ScenarioDiscovery.h"
 #include "runner/ScenarioProcess.h"
 #include "runner/ScenarioVerdict.h"
@@ -8,6 +9,10 @@
 #include "scenario/ScenarioParser.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -184,16 +189,15 @@ bool SuiteRunner::startNext(std::size_t index, std::vector<Running>& running)
     return true;
 }
 
-void SuiteRunner::finish(Running& done, bool killed)
+void SuiteRunner::finish(Running& done, const std::string& killedBecause)
 {
-    if (killed) {
+    if (!killedBecause.empty()) {
         done.process.kill();
     }
     const int status = done.process.reap();
     SuiteResult& result = results_[done.index];
     result.wallSeconds = std::chrono::duration<double>(Clock::now() - done.started).count();
-    ScenarioVerdict::judge(result, status, killed ? killAfterMs(options_.wallLimitMs) : 0, done.folder / "result.txt",
-                           done.folder / "output.txt");
+    ScenarioVerdict::judge(result, status, killedBecause, done.folder / "result.txt", done.folder / "output.txt");
     // The goldens a run wrote anew are named to the user as the run named them.
     std::ifstream output(done.folder / "output.txt", std::ios::binary);
     std::vector<std::string> golden;
@@ -230,49 +234,86 @@ void SuiteRunner::conclude(SuiteResult& result)
     out_.flush();
 }
 
+std::vector<SuiteRunner::Running> SuiteRunner::waitForAny(std::vector<Running> running, int signals)
+{
+    const std::uint64_t killMs = killAfterMs(options_.wallLimitMs);
+    std::vector<pollfd> fds;
+    long long timeout = -1;
+    const auto now = Clock::now();
+    for (const Running& r : running) {
+        fds.push_back(pollfd{r.process.pidfd(), POLLIN, 0});
+        if (killMs > 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::milliseconds(killMs) -
+                                                                            (now - r.started));
+            const long long ms = std::clamp<long long>(left.count(), 0, 60000);
+            timeout = timeout < 0 ? ms : std::min(timeout, ms);
+        }
+    }
+    fds.push_back(pollfd{signals, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), static_cast<int>(timeout)) < 0 && errno != EINTR) {
+        err_ << "unit test: poll: " << std::strerror(errno) << "\n";
+    }
+    if ((fds.back().revents & POLLIN) != 0) {
+        signalfd_siginfo info{};
+        if (::read(signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+            interruptedBy_ = static_cast<int>(info.ssi_signo);
+        }
+    }
+    const auto after = Clock::now();
+    std::vector<Running> still;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        const bool ended = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+        const bool overdue = killMs > 0 && after - running[i].started >= std::chrono::milliseconds(killMs);
+        if (ended || overdue) {
+            finish(running[i], ended ? std::string()
+                                      : "its run did not stop at its wall-time limit of " +
+                                            RunLimits::durationText(options_.wallLimitMs) + " (killed after " +
+                                            RunLimits::durationText(killMs) + ")");
+        } else {
+            still.push_back(std::move(running[i]));
+        }
+    }
+    return still;
+}
+
 void SuiteRunner::runAll(const std::vector<std::size_t>& order)
 {
+    // Ctrl-C, SIGTERM and a closed terminal end the children too: they run in process groups
+    // of their own, which the terminal's signals do not reach.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&ending, signal);
+    }
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    const int signals = ::signalfd(-1, &ending, SFD_CLOEXEC);
     std::vector<Running> running;
     std::size_t next = 0;
-    const std::uint64_t killMs = killAfterMs(options_.wallLimitMs);
     for (;;) {
-        while (running.size() < options_.jobs && next < order.size() && !(options_.failFast && anyFailed_)) {
+        while (running.size() < options_.jobs && next < order.size() && !(options_.failFast && anyFailed_) &&
+               interruptedBy_ == 0) {
             startNext(order[next++], running);
         }
         if (running.empty()) {
             break;
         }
-        std::vector<pollfd> fds;
-        int timeout = -1;
-        const auto now = Clock::now();
-        for (const Running& r : running) {
-            fds.push_back(pollfd{r.process.pidfd(), POLLIN, 0});
-            if (killMs > 0) {
-                const auto left = std::chrono::milliseconds(killMs) - (now - r.started);
-                const auto ms = std::max<long long>(0, std::chrono::ceil<std::chrono::milliseconds>(left).count());
-                timeout = timeout < 0 ? static_cast<int>(std::min<long long>(ms, 60000)) : std::min(timeout, static_cast<int>(std::min<long long>(ms, 60000)));
+        if (interruptedBy_ != 0) {
+            // Killed; their lines say so.
+            for (Running& r : running) {
+                finish(r, std::string("the suite was interrupted by ") + strsignal(interruptedBy_));
             }
+            break;
         }
-        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
-            err_ << "unit test: poll: " << std::strerror(errno) << "\n";
-        }
-        const auto after = Clock::now();
-        std::vector<Running> still;
-        for (std::size_t i = 0; i < running.size(); ++i) {
-            const bool ended = (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
-            const bool overdue = killMs > 0 && after - running[i].started >= std::chrono::milliseconds(killMs);
-            if (ended || overdue) {
-                finish(running[i], !ended);
-            } else {
-                still.push_back(std::move(running[i]));
-            }
-        }
-        running = std::move(still);
+        running = waitForAny(std::move(running), signals);
     }
+    ::close(signals);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     for (; next < order.size(); ++next) {
         SuiteResult& result = results_[order[next]];
         result.kind = SuiteResult::Kind::Skipped;
-        result.message = "not run: --fail-fast stopped the suite after a failure";
+        result.message = interruptedBy_ != 0 ? "not run: the suite was interrupted"
+                                             : "not run: --fail-fast stopped the suite after a failure";
     }
 }
 
@@ -311,8 +352,17 @@ int SuiteRunner::run()
         err_ << "unit test: --junit: " << error << "\n";
         status = std::max(status, SuiteSummary::exitFailed);
     }
-    removeEmptyUpTo(options_.outputFolder, options_.outputFolder.parent_path());
+    if (!options_.keepAll) {
+        std::error_code ec;
+        if (fs::is_empty(options_.outputFolder, ec) && !ec) {
+            fs::remove(options_.outputFolder, ec);
+        }
+    }
     out_ << summary.line() << "\n";
+    if (interruptedBy_ != 0) {
+        err_ << "unit test: interrupted by " << strsignal(interruptedBy_) << "\n";
+        return 128 + interruptedBy_;
+    }
     return status;
 }
 

@@ -12,10 +12,9 @@ namespace sim {
 
 class ScenarioVerdict {
 public:
-    // `waitStatus` as waitpid gives it; `killedAfterMs` > 0 when the runner killed the process
-    // because it ran past its wall-time limit without stopping. Fills kind, record, message and
-    // details of `result`.
-    static void judge(SuiteResult& result, int waitStatus, std::uint64_t killedAfterMs,
+    // `waitStatus` as waitpid gives it; `killedBecause` says why the runner killed the process
+    // ("" when it ended by itself). Fills kind, record, message and details of `result`.
+    static void judge(SuiteResult& result, int waitStatus, const std::string& killedBecause,
                       const std::filesystem::path& recordFile, const std::filesystem::path& outputFile);
     // A scenario whose text cannot be read: its reading errors.
     static void unreadable(SuiteResult& result, const std::vector<std::string>& errors);

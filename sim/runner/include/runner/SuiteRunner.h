@@ -65,8 +65,12 @@ private:
     std::optional<std::filesystem::path> layOutRoot(std::string& error);
     // Runs the scenarios to their ends (or to --fail-fast's), filling results_.
     void runAll(const std::vector<std::size_t>& order);
+    // The poll of the running children (and of `signals`, a signalfd) until one ends, one is
+    // overdue or a signal comes; ends those and returns the ones still running.
+    std::vector<Running> waitForAny(std::vector<Running> running, int signals);
     bool startNext(std::size_t index, std::vector<Running>& running);
-    void finish(Running& done, bool killed);
+    // `killedBecause`: why the runner kills it first ("" when it has ended by itself).
+    void finish(Running& done, const std::string& killedBecause);
     void conclude(SuiteResult& result);
     std::vector<std::string> childArguments(const SuiteScenario& scenario, const std::filesystem::path& folder) const;
 
@@ -77,6 +81,7 @@ private:
     std::filesystem::path root_;
     std::vector<SuiteResult> results_;
     bool anyFailed_ = false;
+    int interruptedBy_ = 0;  // the signal that ended the run early (SIGINT, SIGTERM, SIGHUP)
 };
 
 }  // namespace sim
