@@ -233,7 +233,9 @@ TEST_F(SuiteCommandTest, CtrlCEndsTheRunningScenariosWithEverythingTheyStarted)
     const pid_t runner = ::fork();
     ASSERT_GE(runner, 0);
     if (runner == 0) {
-        ::chdir(base_.c_str());
+        if (::chdir(base_.c_str()) != 0) {
+            ::_exit(127);
+        }
         ::setenv("TMPDIR", (base_ / "tmp").c_str(), 1);
         const int fd = ::open("run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 1);
