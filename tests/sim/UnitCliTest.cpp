@@ -44,7 +44,14 @@ public:
         return 0;
     }
 
+    int test(const TestRequest& request, std::ostream&, std::ostream&) override
+    {
+        tests.push_back(request);
+        return 0;
+    }
+
     fs::path root_;
+    std::vector<TestRequest> tests;
     std::vector<RunRequest> runs;
     std::vector<ScriptRequest> scripts;
     std::vector<ShotRequest> shots;
@@ -256,6 +263,55 @@ TEST_F(UnitCliTest, TheBackendGetsCheckedRequests)
     EXPECT_EQ(backend.ctls[0].line, "remote -1");
     ASSERT_TRUE(std::holds_alternative<cmd::Remote>(backend.ctls[0].command));
     EXPECT_EQ(std::get<cmd::Remote>(backend.ctls[0].command).code, -1);
+}
+
+TEST_F(UnitCliTest, TestReadsItsOptionsAndPathsAndRefusesBadOnes)
+{
+    layOut();
+    RecordingBackend backend;
+    EXPECT_EQ(unit({"test", "a", "-j", "3", "b.scn", "--junit", (base_ / "r.xml").string(), "--shard", "2/4",
+                    "--root", root(), "--shots", (base_ / "out").string(), "--fail-fast", "--filter", "x/*",
+                    "--update-golden", "--scenario-limit", "wall=90s", "--turn-limit", "700"},
+                   &backend),
+              0)
+        << err_.str();
+    ASSERT_EQ(backend.tests.size(), 1u);
+    const TestRequest& t = backend.tests[0];
+    EXPECT_EQ(t.paths, (std::vector<fs::path>{"a", "b.scn"}));
+    EXPECT_EQ(t.jobs, 3u);
+    EXPECT_EQ(t.junitFile, base_ / "r.xml");
+    EXPECT_EQ(t.shard, "2/4");
+    EXPECT_EQ(t.root, root_);
+    EXPECT_EQ(t.shotsFolder, base_ / "out");
+    EXPECT_TRUE(t.failFast);
+    EXPECT_TRUE(t.updateGolden);
+    EXPECT_EQ(t.filter, "x/*");
+    EXPECT_EQ(t.unitLimitMs, std::nullopt);
+    EXPECT_EQ(t.wallLimitMs, 90000u);
+    EXPECT_EQ(t.turnLimitMs, 700);
+    EXPECT_TRUE(t.skin);
+    EXPECT_EQ(unit({"test", "a", "-j8"}, &backend), 0);
+    EXPECT_EQ(backend.tests.back().jobs, 8u);
+    EXPECT_EQ(unit({"test", "a", "--jobs", "2"}, &backend), 0);
+    EXPECT_EQ(backend.tests.back().jobs, 2u);
+
+    const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+        {{"test"}, "unit test: give the scenario files or folders to run"},
+        {{"test", "a", "-j", "0"}, "-j takes the number of scenarios to run at once"},
+        {{"test", "a", "-j"}, "-j needs a number"},
+        {{"test", "a", "-j", "2", "-j3"}, "-j is given twice"},
+        {{"test", "a", "--keep-going", "--fail-fast"}, "--keep-going and --fail-fast contradict each other"},
+        {{"test", "a", "--junit", "/nonexistent/r.xml"}, "--junit: \"/nonexistent/r.xml\" is no file that can be written"},
+        {{"test", "a", "--scenario-limit", "wall=soon"}, "--scenario-limit takes unit=DURATION,wall=DURATION"},
+        {{"test", "a", "--root", (base_ / "nowhere").string()}, "unit test: "},
+        {{"test", "a", "--in-place"}, "--in-place is no option of unit test"},
+        {{"script", root(), "x.scn", "--scenario-limit", "unit=1"}, "--scenario-limit takes"},
+    };
+    for (const auto& [args, message] : cases) {
+        EXPECT_EQ(unit(args, &backend), 2) << args.back();
+        EXPECT_NE(err_.str().find(message), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(backend.tests.size(), 3u);
 }
 
 }  // namespace

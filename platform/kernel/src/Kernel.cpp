@@ -176,6 +176,8 @@ int Kernel::hostPid(ProcessId process) const
 }
 
 std::string Kernel::stalled() const { return m_state->stalled(); }
+void Kernel::stopRun(const std::string& reason) { m_state->stopRun(reason); }
+std::string Kernel::turnHolder() const { return m_state->turnHolder(); }
 
 int Kernel::spinWaitUs() const { return m_state->spinWaitUs(); }
 

@@ -142,15 +142,35 @@ void KernelState::checkTurnLimit()
     const ThreadRecord* t = thread(m_scheduler->running());
     if (t == nullptr || std::chrono::steady_clock::now() - t->turnStart < std::chrono::milliseconds(limit))
         return;
-    const std::string who = m_hangWatch->who(*t);
-    std::string last = t->requestOp == 0 ? "no call since it started"
-                                         : std::string("its last call: ") +
-                                               protocol::opName(static_cast<protocol::Op>(t->requestOp));
-    if (!t->handling.empty())
-        last += ", handling " + m_names.nameOf(t->handling.back().message);
     const std::string held = limit % 1000 == 0 ? std::to_string(limit / 1000) + " s" : std::to_string(limit) + " ms";
-    m_stalled = who + " has kept the turn for " + held + " of wall time without calling the kernel (" + last +
-                "); the unit's clock cannot go on, so the run stops";
+    m_stalled = m_hangWatch->who(*t) + " has kept the turn for " + held + " of wall time without calling the kernel (" +
+                lastCall(*t) + "); the unit's clock cannot go on, so the run stops";
+    report("kernel: " + m_stalled);
+}
+
+std::string KernelState::lastCall(const ThreadRecord& t) const
+{
+    std::string last = t.requestOp == 0 ? "no call since it started"
+                                        : std::string("its last call: ") +
+                                              protocol::opName(static_cast<protocol::Op>(t.requestOp));
+    if (!t.handling.empty())
+        last += ", handling " + m_names.nameOf(t.handling.back().message);
+    return last;
+}
+
+std::string KernelState::turnHolder()
+{
+    if (m_scheduler->hold() != Scheduler::Hold::Running)
+        return {};
+    const ThreadRecord* t = thread(m_scheduler->running());
+    return t == nullptr ? std::string() : m_hangWatch->who(*t) + " (" + lastCall(*t) + ")";
+}
+
+void KernelState::stopRun(const std::string& reason)
+{
+    if (!m_stalled.empty() || reason.empty())
+        return;
+    m_stalled = reason;
     report("kernel: " + m_stalled);
 }
 

@@ -65,6 +65,10 @@ public:
     // Why the run stopped (a thread kept the turn past KernelConfig::turnLimitMs on the
     // virtual clock), or "". Nothing runs any more once it is set.
     const std::string& stalled() const { return m_stalled; }
+    // The host's own limit ended the run (a scenario's unit or wall time): as a stall.
+    void stopRun(const std::string& reason);
+    // The program thread that holds the turn, with its last call; "" when none does.
+    std::string turnHolder();
     // Handles the request a preempted thread sent while others had the turn; it has the turn now.
     void dispatchDeferred(ThreadRecord& t);
 
@@ -151,6 +155,8 @@ private:
     void handleFrame(Connection& conn, const protocol::FrameHeader& h, std::vector<std::uint8_t>& payload);
     void dispatch(ThreadRecord& t, std::uint16_t op, protocol::RequestDecoder::Result decoded);
     void checkTurnLimit();
+    // "its last call: Pump, handling WM_TIMER" or "no call since it started".
+    std::string lastCall(const ThreadRecord& t) const;
     void updateClock();
     void runHostCommands();
     void collectModuleEvents();

@@ -5,10 +5,15 @@
 #include "runner/RealTimeRun.h"
 #include "runner/RootCopy.h"
 #include "runner/ScriptRunner.h"
+#include "runner/SuiteRunner.h"
 #include "runner/TokenFile.h"
 #include "runner/UnitSession.h"
 
 #include <console/RunCtl.h>
+
+#include <sched.h>
+
+#include <system_error>
 
 namespace sim {
 
@@ -17,6 +22,18 @@ namespace {
 constexpr int exitCannotRun = 2;
 // RunCtl's "no console answered".
 constexpr int ctlNoConsole = 3;
+
+// The CPUs this process may run on (taskset and cgroups' cpusets narrow them).
+unsigned cpusOfThisProcess()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) {
+        return 1;
+    }
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? static_cast<unsigned>(count) : 1;
+}
 
 }  // namespace
 
@@ -40,7 +57,54 @@ int KernelBackend::script(const UnitRoot& root, const ScriptRequest& request, st
     options.shotsFolder = request.shotsFolder;
     options.turnLimitMs = request.turnLimitMs;
     options.updateGolden = request.updateGolden;
+    options.resultFile = request.resultFile;
+    options.unitLimitMs = request.unitLimitMs.value_or(0);
+    options.wallLimitMs = request.wallLimitMs.value_or(0);
     return ScriptRunner(options, out, err).run(root, request.scenarios);
+}
+
+int KernelBackend::test(const TestRequest& request, std::ostream& out, std::ostream& err)
+{
+    SuiteOptions options;
+    options.paths = request.paths;
+    std::string error;
+    if (request.shard) {
+        const auto shard = ShardSpec::parse(*request.shard, error);
+        if (!shard) {
+            err << "unit test: " << error << "\n";
+            return exitCannotRun;
+        }
+        options.shard = *shard;
+    }
+    if (request.filter) {
+        const auto filter = ScenarioFilter::parse(*request.filter, error);
+        if (!filter) {
+            err << "unit test: " << error << "\n";
+            return exitCannotRun;
+        }
+        options.filter = *filter;
+    }
+    options.jobs = request.jobs.value_or(cpusOfThisProcess());
+    options.junitFile = request.junitFile;
+    options.root = request.root;
+    options.skin = request.skin;
+    if (request.shotsFolder) {
+        options.outputFolder = *request.shotsFolder;
+        options.keepAll = true;
+    }
+    options.failFast = request.failFast;
+    options.updateGolden = request.updateGolden;
+    options.unitLimitMs = request.unitLimitMs.value_or(options.unitLimitMs);
+    options.wallLimitMs = request.wallLimitMs.value_or(options.wallLimitMs);
+    options.turnLimitMs = request.turnLimitMs;
+    // The scenarios run in this very program, as `unit script`.
+    std::error_code ec;
+    options.unitCommand = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        err << "unit test: cannot find the unit command itself: " << ec.message() << "\n";
+        return exitCannotRun;
+    }
+    return SuiteRunner(options, out, err).run();
 }
 
 int KernelBackend::shot(const UnitRoot& root, const ShotRequest& request, std::ostream& out, std::ostream& err)

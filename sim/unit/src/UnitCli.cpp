@@ -5,6 +5,8 @@
 #include "layout/RootLock.h"
 #include "scenario/NumberText.h"
 #include "scenario/ScenarioParser.h"
+#include "unitcli/ScenarioLimitText.h"
+#include "unitcli/TestCommandLine.h"
 #include "unitcli/UsageText.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::array<CommandLine::Option, 15> allOptions = {{
+constexpr std::array<CommandLine::Option, 24> allOptions = {{
     {"model", true},
     {"bind", true},
     {"allow-host", true},
@@ -32,13 +34,25 @@ constexpr std::array<CommandLine::Option, 15> allOptions = {{
     {"shots", true},
     {"wait", true},
     {"turn-limit", true},
+    {"result", true},
+    {"scenario-limit", true},
+    {"jobs", true},
+    {"junit", true},
+    {"shard", true},
+    {"root", true},
+    {"keep-going", false},
+    {"fail-fast", false},
+    {"filter", true},
     {"update-golden", false},
 }};
 
 constexpr std::array<std::string_view, 5> initOptions = {"model", "card", "no-card", "phonelink", "no-phonelink"};
 constexpr std::array<std::string_view, 5> runOptions = {"port", "bind", "allow-host", "trace", "shots"};
-constexpr std::array<std::string_view, 6> scriptOptions = {"in-place", "trace",      "log",
-                                                          "shots",    "turn-limit", "update-golden"};
+constexpr std::array<std::string_view, 8> scriptOptions = {"in-place", "trace",  "log",            "shots",
+                                                          "turn-limit", "result", "scenario-limit", "update-golden"};
+constexpr std::array<std::string_view, 11> testOptions = {"jobs", "junit", "shard", "root", "shots", "keep-going",
+                                                          "fail-fast", "filter", "update-golden", "scenario-limit",
+                                                          "turn-limit"};
 constexpr std::array<std::string_view, 1> shotOptions = {"wait"};
 
 std::optional<std::int64_t> numberIn(const std::string& text, std::int64_t min, std::int64_t max)
@@ -279,6 +293,22 @@ int UnitCli::script(const ParsedCommandLine& line)
         }
         request.turnLimitMs = static_cast<int>(*number);
     }
+    if (const auto result = line.value("result")) {
+        const std::string problem = outputProblem(*result);
+        if (!problem.empty()) {
+            return usageError("script", "--result: " + problem);
+        }
+        request.resultFile = fs::path(*result);
+    }
+    if (const auto limit = line.value("scenario-limit")) {
+        std::string error;
+        const auto limits = ScenarioLimitText::parse(*limit, error);
+        if (!limits) {
+            return usageError("script", error);
+        }
+        request.unitLimitMs = limits->unitMs;
+        request.wallLimitMs = limits->wallMs;
+    }
     bool readable = true;
     for (std::size_t i = 1; i < line.arguments.size(); ++i) {
         ScenarioParseResult parsed = ScenarioParser::parseFile(line.arguments[i]);
@@ -296,6 +326,23 @@ int UnitCli::script(const ParsedCommandLine& line)
         return exitCannotRun;
     }
     return backend_ ? backend_->script(root, request, out_, err_) : notAvailable("script");
+}
+
+int UnitCli::test(const ParsedCommandLine& line)
+{
+    if (!checkShape(line, testOptions, 0, SIZE_MAX)) {
+        return exitCannotRun;
+    }
+    std::string error;
+    std::optional<TestRequest> request = TestCommandLine::read(line, error);
+    if (!request) {
+        return usageError("test", error);
+    }
+    if (request->root && !checkRoot("test", UnitRoot(*request->root), false)) {
+        return exitCannotRun;
+    }
+    request->skin = skin_;
+    return backend_ ? backend_->test(*request, out_, err_) : notAvailable("test");
 }
 
 int UnitCli::shot(const ParsedCommandLine& line)
@@ -394,6 +441,9 @@ int UnitCli::run(std::span<const std::string> args)
     }
     if (line->command == "shot") {
         return shot(*line);
+    }
+    if (line->command == "test") {
+        return test(*line);
     }
     if (line->command == "ctl") {
         return ctl(*line);

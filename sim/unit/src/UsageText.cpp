@@ -10,7 +10,10 @@ usage:
   unit init ROOT [--model NAME] [--card | --no-card] [--phonelink | --no-phonelink]
   unit run ROOT [--port N] [--bind ADDR] [--allow-host NAMES] [--trace FILE] [--shots DIR]
   unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR] [--turn-limit MS]
-              [--update-golden]
+              [--scenario-limit unit=D,wall=D] [--update-golden]
+  unit test PATH... [-j N] [--junit FILE] [--shard K/N] [--root ROOT] [--shots DIR]
+            [--keep-going | --fail-fast] [--filter GLOB] [--update-golden]
+            [--scenario-limit unit=D,wall=D] [--turn-limit MS]
   unit shot ROOT OUT.png [--wait MS]
   unit ctl ROOT LINE...
   unit help [COMMAND]
@@ -64,7 +67,8 @@ takes requests only with the access token made for this run: it prints the addre
 )";
 
 constexpr std::string_view scriptText = R"(usage: unit script ROOT FILE... [--in-place] [--trace FILE] [--log FILE] [--shots DIR]
-                   [--turn-limit MS] [--update-golden]
+                   [--turn-limit MS] [--scenario-limit unit=D,wall=D] [--result FILE]
+                   [--update-golden]
 
 Runs scenario files on the virtual clock, each on a fresh copy of ROOT unless --in-place.
 Prints each failing check with its file and line; exits 0 when every check held, 1 otherwise,
@@ -77,12 +81,56 @@ Prints each failing check with its file and line; exits 0 when every check held,
   --turn-limit MS
                  stop the scenario with an error naming the program when one keeps the
                  turn MS ms of wall time without calling the kernel (default 5000; 0: never)
+  --scenario-limit unit=D,wall=D
+                 stop a scenario that takes more unit time or runs longer on the wall clock
+                 (D: a whole number with ms, s, min or h; 0: none; default: no limit)
+  --result FILE  also write each scenario's result for `unit test` to read
   --update-golden
                  each `expect screen` whose golden PNG is missing or does not match writes it
                  anew from the screen (the check then holds) and prints "golden updated: PATH"
 
 A failing `expect screen` writes NAME.actual.png and NAME.diff.png beside the --trace file
 (without one into the --shots folder, else the current folder).
+)";
+
+constexpr std::string_view testText = R"(usage: unit test PATH... [-j N] [--junit FILE] [--shard K/N] [--root ROOT] [--shots DIR]
+                 [--keep-going | --fail-fast] [--filter GLOB] [--update-golden]
+                 [--scenario-limit unit=D,wall=D] [--turn-limit MS]
+
+Runs a suite of scenarios on the virtual clock. A PATH is a scenario file or a folder,
+searched through all its subfolders for *.scn. Each scenario runs in a `unit script`
+process of its own on its own copy of a fresh unit root, up to N at once, so one that
+crashes or hangs does not stop the others. One line per scenario as it ends:
+
+  ok   PATH (N checks held, S s unit time, S s wall time)
+  FAIL PATH (N of M checks held, K lines failed, ...)   and below it the failing lines
+                                                        with the trace since the mark
+  FAIL PATH (unreadable: FILE:LINE: what was expected)
+
+and at the end "N passed, N failed" (", N skipped" when some were filtered out or not
+run). Exit status: 0 none failed; 1 one failed; 2 the only ones that did not pass could not
+be read or run, or the command itself could not run.
+
+  -j N, --jobs N   scenarios at once (default: one per CPU this command may use)
+  --junit FILE     write a JUnit XML report: a testsuite per folder, a testcase per scenario
+  --shard K/N      run the K-th of N shards: the scenarios in their fixed order (by path
+                   relative to the PATH given, byte by byte) dealt out in turn, so every
+                   scenario is in exactly one shard, the same on every machine
+  --root ROOT      copy this unit root for each scenario (default: one laid out as
+                   `unit init` lays out a new unit)
+  --shots DIR      keep every scenario's trace.txt, log.txt, output.txt and shots/ in
+                   DIR/PATH-without-.scn/ (default: only the ones that did not pass, in
+                   ./unit-test-output/)
+  --keep-going     run every scenario whatever fails (the default)
+  --fail-fast      start no scenario after the first failure (the rest are skipped)
+  --filter GLOB[,GLOB...]
+                   run only the scenarios whose relative path or path matches one of the
+                   patterns (* ? [...]; * matches "/" too); the others are skipped
+  --update-golden  write the golden pictures of `expect screen` anew (passed to each run)
+  --scenario-limit unit=D,wall=D
+                   stop a scenario after D of unit time or of wall time, naming the program
+                   that held the turn (default unit=1h,wall=300s; D in ms, s, min or h)
+  --turn-limit MS  as for `unit script`
 )";
 
 constexpr std::string_view shotText = R"(usage: unit shot ROOT OUT.png [--wait MS]
@@ -120,6 +168,9 @@ std::optional<std::string_view> UsageText::forCommand(std::string_view command)
     }
     if (command == "shot") {
         return shotText;
+    }
+    if (command == "test") {
+        return testText;
     }
     if (command == "ctl") {
         return ctlText;

@@ -198,6 +198,13 @@ public:
     // KernelConfig::turnLimitMs of wall time, named with its last call; "" while it runs.
     // Once set, the run calls return at once; the host ends the run with this as its error.
     std::string stalled() const;
+    // Stops the run as a stall does, with `reason` as stalled() (the host's own limits: a
+    // scenario that ran past its unit or wall time). Nothing once the run has stopped. On the
+    // loop thread (from another thread: through execute()).
+    void stopRun(const std::string& reason);
+    // The program that holds the turn now, with its last call
+    // ("Spin.exe pid=3 (no call since it started)"); "" when no program thread holds it.
+    std::string turnHolder() const;
 
     // ---- for modules ----
     template <class Request>

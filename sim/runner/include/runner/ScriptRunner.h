@@ -12,9 +12,11 @@
 #include "layout/UnitRoot.h"
 #include "runner/GoldenRun.h"
 #include "runner/LineResult.h"
+#include "runner/ScenarioRecord.h"
 #include "runner/UnitSetup.h"
 #include "scenario/Scenario.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -22,6 +24,8 @@
 #include <vector>
 
 namespace sim {
+
+class UnitSession;
 
 struct ScriptOptions {
     bool inPlace = false;
@@ -32,6 +36,11 @@ struct ScriptOptions {
     bool updateGolden = false;
     // At most this many trace lines are printed with a failing check (the latest ones).
     std::size_t traceLinesShown = 200;
+    // Each scenario's record (ScenarioRecord) is written here as well (`--result`).
+    std::optional<std::filesystem::path> resultFile;
+    // RunLimits of each scenario (0: none).
+    std::uint64_t unitLimitMs = 0;
+    std::uint64_t wallLimitMs = 0;
 };
 
 class ScriptRunner {
@@ -46,18 +55,19 @@ public:
 
 private:
     struct Outcome {
-        int status = exitOk;
-        std::size_t lines = 0;  // running commands and checks
-        std::size_t checks = 0;
-        std::size_t failures = 0;
+        ScenarioRecord record;
         std::vector<std::string> trace;
         std::vector<std::string> log;
     };
 
     Outcome runOne(const UnitRoot& root, const Scenario& scenario);
     // Applies the set-up lines; false when one cannot be applied (reported).
-    bool applySetup(const UnitRoot& root, const Scenario& scenario, PowerOnState& powerOn);
-    void report(const Scenario& scenario, int line, const LineResult& result, const std::vector<std::string>& trace);
+    bool applySetup(const UnitRoot& root, const Scenario& scenario, PowerOnState& powerOn, ScenarioRecord& record);
+    void runLines(const Scenario& scenario, UnitSession& session, ScenarioRecord& record);
+    // Prints the failing line (and keeps what it printed in the record's report).
+    void report(const Scenario& scenario, int line, const LineResult& result, const std::vector<std::string>& trace,
+                ScenarioRecord& record);
+    void print(const std::string& line, ScenarioRecord& record);
     bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
     std::filesystem::path pictureFolder() const;
 

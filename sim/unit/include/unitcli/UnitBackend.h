@@ -4,6 +4,7 @@
 // backend, `run`, `script`, `shot` and `ctl` say that they are not available yet.
 #pragma once
 
+#include "layout/UnitInit.h"
 #include "layout/UnitRoot.h"
 #include "scenario/Scenario.h"
 #include "scenario/ScenarioCommand.h"
@@ -36,6 +37,29 @@ struct ScriptRequest {
     std::optional<int> turnLimitMs;
     // `expect screen` writes the goldens that are missing or do not match (--update-golden).
     bool updateGolden = false;
+    // Each scenario's record (runner/ScenarioRecord.h) goes here too (`--result`, for `unit test`).
+    std::optional<std::filesystem::path> resultFile;
+    // The unit time and wall time a scenario may take (`--scenario-limit`; 0: none; nothing:
+    // no limit for `unit script`).
+    std::optional<std::uint64_t> unitLimitMs;
+    std::optional<std::uint64_t> wallLimitMs;
+};
+
+// `unit test`: the command line read; the shard and the filter are read by the backend.
+struct TestRequest {
+    std::vector<std::filesystem::path> paths;  // scenario files and folders, as given
+    std::optional<unsigned> jobs;              // nothing: one per CPU of the command
+    std::optional<std::filesystem::path> junitFile;
+    std::optional<std::string> shard;   // "K/N"
+    std::optional<std::string> filter;  // GLOB[,GLOB...]
+    std::optional<std::filesystem::path> root;  // a checked unit root to copy for each scenario
+    std::optional<std::filesystem::path> shotsFolder;
+    bool failFast = false;
+    bool updateGolden = false;
+    std::optional<std::uint64_t> unitLimitMs;
+    std::optional<std::uint64_t> wallLimitMs;
+    std::optional<int> turnLimitMs;
+    SkinWriter skin;  // for the fresh unit root when no root is given
 };
 
 struct ShotRequest {
@@ -57,6 +81,8 @@ public:
     virtual int script(const UnitRoot& root, const ScriptRequest& request, std::ostream& out, std::ostream& err) = 0;
     virtual int shot(const UnitRoot& root, const ShotRequest& request, std::ostream& out, std::ostream& err) = 0;
     virtual int ctl(const UnitRoot& root, const CtlRequest& request, std::ostream& out, std::ostream& err) = 0;
+    // A backend without suites says so.
+    virtual int test(const TestRequest& request, std::ostream& out, std::ostream& err);
 };
 
 }  // namespace sim

@@ -30,6 +30,7 @@ private:
     int runUnit(const ParsedCommandLine& line);
     int script(const ParsedCommandLine& line);
     int shot(const ParsedCommandLine& line);
+    int test(const ParsedCommandLine& line);
     int ctl(const ParsedCommandLine& line);
     int help(const ParsedCommandLine& line);
 
