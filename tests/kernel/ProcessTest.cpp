@@ -147,6 +147,6 @@ TEST_F(EarlyThreads, OneThatLeftBeforeItsCreateThreadIsNotBound)
 TEST_F(EarlyThreads, AProgramsThreadSlowToSayHelloIsNotCutOff)
 {
     runGarbage("Garbage.exe", "slowhello");
-    EXPECT_EQ(logOf("Garbage.exe"), (Rows{"stranger answered no", "slow thread ok"}));
+    EXPECT_EQ(logOf("Garbage.exe"), (Rows{"stranger answered no", "slow thread ok error 0"}));
     EXPECT_EQ(kernel->connectionStats().closedLate, 0u);
 }

@@ -4,6 +4,8 @@
 // rectangles and tolerances, and goldens that are damaged or shared.
 #include <unitgraphics/PngCodec.h>
 
+#include "UnitProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -23,34 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string quote(const std::string& arg)
-{
-    std::string out = "'";
-    for (const char c : arg) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
+using unittest::Outcome;
+using unittest::quote;
+using unittest::readFile;
+using unittest::writeFile;
 
 // The lines of `text` that start with `prefix`.
 std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix)

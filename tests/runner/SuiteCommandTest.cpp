@@ -4,6 +4,8 @@
 // on, shards that together run every scenario once, the filter and --fail-fast.
 #include "JUnitFile.h"
 
+#include "UnitProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -34,28 +36,9 @@ struct SuiteRun {
     std::vector<std::string> lines;  // of `out`
 };
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string quote(const std::string& arg)
-{
-    std::string out = "'";
-    for (const char c : arg) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
+using unittest::quote;
+using unittest::readFile;
+using unittest::writeFile;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

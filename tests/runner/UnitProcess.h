@@ -32,6 +32,8 @@ inline std::string readFile(const std::filesystem::path& file)
 
 inline void writeFile(const std::filesystem::path& file, const std::string& text)
 {
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
 

@@ -109,6 +109,22 @@ std::vector<std::uint8_t> malformed(const std::string& kind)
     return frame(0, {});
 }
 
+// CreateThread for the thread of `serial`, its result logged as "<label> ok|failed error N".
+int createThreadAndLog(int fd, std::uint64_t serial, const std::string& label)
+{
+    protocol::CreateThreadRequest create;
+    create.serial = serial;
+    sendAll(fd, protocol::encodeFrame(create));
+    std::vector<std::uint8_t> payload;
+    protocol::CreateThreadReply reply;
+    if (!readReply(fd, payload) || !protocol::decodePayload(payload, reply))
+        return 14;
+    protocol::DebugOutputRequest note;
+    note.text = label + " " + (reply.ok ? "ok" : "failed") + " error " + std::to_string(reply.error);
+    sendAll(fd, protocol::encodeFrame(note));
+    return readReply(fd, payload) ? 0 : 15;
+}
+
 // A thread connects and says Hello before its creator's CreateThread, then leaves at once; the
 // CreateThread for it comes after. The kernel must not bind the thread to the connection it
 // already closed.
@@ -121,17 +137,7 @@ int earlyThreadThatLeaves(int fd)
     sendAll(early, protocol::encodeFrame(hello));
     close(early);
     usleep(500 * 1000);  // time for the kernel to see the Hello and the end
-    protocol::CreateThreadRequest create;
-    create.serial = 5;
-    sendAll(fd, protocol::encodeFrame(create));
-    std::vector<std::uint8_t> payload;
-    protocol::CreateThreadReply reply;
-    if (!readReply(fd, payload) || !protocol::decodePayload(payload, reply))
-        return 14;
-    protocol::DebugOutputRequest note;
-    note.text = "create thread " + std::string(reply.ok ? "ok" : "failed") + " error " + std::to_string(reply.error);
-    sendAll(fd, protocol::encodeFrame(note));
-    return readReply(fd, payload) ? 0 : 15;
+    return createThreadAndLog(fd, 5, "create thread");
 }
 
 // A thread of one of the unit's own programs that is slow to say its Hello (the host did not
@@ -144,17 +150,7 @@ int slowThreadHello(int fd)
     hello.token = std::getenv("UNIT_TOKEN");
     hello.threadSerial = 6;
     sendAll(slow, protocol::encodeFrame(hello));
-    protocol::CreateThreadRequest create;
-    create.serial = 6;
-    sendAll(fd, protocol::encodeFrame(create));
-    std::vector<std::uint8_t> payload;
-    protocol::CreateThreadReply reply;
-    if (!readReply(fd, payload) || !protocol::decodePayload(payload, reply))
-        return 14;
-    protocol::DebugOutputRequest note;
-    note.text = "slow thread " + std::string(reply.ok ? "ok" : "failed");
-    sendAll(fd, protocol::encodeFrame(note));
-    return readReply(fd, payload) ? 0 : 15;
+    return createThreadAndLog(fd, 6, "slow thread");
 }
 
 }  // namespace

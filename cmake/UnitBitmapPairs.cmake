@@ -1,0 +1,28 @@
+# unit_bitmap_pairs(<target> <ids-var> <files-var> <id> <file> [<id> <file> ...])
+#
+# The id/file pairs of unit_embed_bitmaps, checked and split: the ids and the files (relative
+# ones made absolute from the calling folder) in two lists of the caller's scope. Both builds'
+# unit_embed_bitmaps (the Linux runtime's, the desktop programs' resources) read them here.
+function(unit_bitmap_pairs target ids_var files_var)
+  set(pairs ${ARGN})
+  list(LENGTH pairs count)
+  math(EXPR odd "${count} % 2")
+  if(count EQUAL 0 OR odd)
+    message(FATAL_ERROR "unit_embed_bitmaps(${target} ...): expected id/file pairs, got '${ARGN}'")
+  endif()
+  set(ids "")
+  set(files "")
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET pairs ${i} id)
+    list(GET pairs ${j} file)
+    if(NOT IS_ABSOLUTE "${file}")
+      set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    endif()
+    list(APPEND ids "${id}")
+    list(APPEND files "${file}")
+  endforeach()
+  set(${ids_var} "${ids}" PARENT_SCOPE)
+  set(${files_var} "${files}" PARENT_SCOPE)
+endfunction()
