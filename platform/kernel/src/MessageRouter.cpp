@@ -10,8 +10,6 @@
 #include <ce/winbase.h>
 #include <ce/winuser.h>
 
-#include <protocol/PointerMessages.h>
-
 #include <algorithm>
 
 namespace unitkernel {
@@ -20,7 +18,6 @@ namespace p = protocol;
 
 namespace {
 
-constexpr std::uint32_t kErrorMessageSyncOnly = ERROR_MESSAGE_SYNC_ONLY;
 constexpr std::uint32_t kErrorNotEnoughQuota = ERROR_NOT_ENOUGH_QUOTA;
 
 }  // namespace
@@ -122,14 +119,6 @@ std::vector<ChainStep> MessageRouter::stepsFor(WindowHandle target, const ChainS
     return steps;
 }
 
-void MessageRouter::queuePosted(ThreadRecord& r, PostedMessage m)
-{
-    m_k.hangWatch().arriving(r);
-    m.queued = m_k.hangWatch().stamp();
-    r.posted.push_back(m);
-    m_k.scheduler().makeReady(r);
-}
-
 bool MessageRouter::enqueueSent(ThreadRecord& r, SentMessage m)
 {
     if (r.sent.size() >= kQueueLimit)
@@ -149,10 +138,7 @@ void MessageRouter::advance(std::uint64_t chainId)
     SendChain& c = it->second;
     while (c.next < c.steps.size()) {
         if (c.steps[c.next].expand) {
-            std::vector<ChainStep> more = c.steps[c.next].expand();
-            c.steps.erase(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next));
-            c.steps.insert(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next), std::make_move_iterator(more.begin()),
-                           std::make_move_iterator(more.end()));
+            expandStep(c);
             continue;
         }
         ChainStep& s = c.steps[c.next];
@@ -171,50 +157,70 @@ void MessageRouter::advance(std::uint64_t chainId)
             m_k.scheduler().makeReady(*r);
             return;
         }
-        bool waits = s.wait && !s.queuedForOthers;
-        std::optional<SentMessage> outgoingMessage = outgoing(c, s, *r);
-        if (!outgoingMessage) {
-            c.error = ERROR_INVALID_PARAMETER;
-            c.lastResult = 0;
-            ++c.next;
-            continue;
-        }
-        SentMessage& m = *outgoingMessage;
-        m.notify = !waits;
-        if (!waits) {
-            if (enqueueSent(*r, m) && !s.system)
-                m_trace.notified(c.senderExe, m.targetLabel, s.message, s.wParam, s.lParam);
-            ++c.next;
-            continue;
-        }
-        m.chain = c.id;
-        m.step = c.next;
-        std::uint64_t sentId = m.id;
-        bool hungAbort = (c.smto & SMTO_ABORTIFHUNG) && r->hungReported;
-        // A timeout of 0 expires before anyone could take the message: it is never queued.
-        if (hungAbort || c.timeoutMs == 0) {
-            c.error = ERROR_TIMEOUT;
-            c.lastResult = 0;
-            ++c.next;
-            continue;
-        }
-        if (!enqueueSent(*r, std::move(m))) {
-            c.error = kErrorNotEnoughQuota;
-            ++c.next;
-            continue;
-        }
-        c.state = ChainState::Waiting;
-        c.waitingFor = sentId;
-        c.waitingThread = r->id;
-        if (c.timeoutMs != kNoTimeout)
-            armTimeout(c);
-        return;
+        if (sendStep(c, s, *r))
+            return;
     }
+    finishChain(c);
+}
+
+void MessageRouter::expandStep(SendChain& c)
+{
+    std::vector<ChainStep> more = c.steps[c.next].expand();
+    c.steps.erase(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next));
+    c.steps.insert(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next), std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
+}
+
+bool MessageRouter::sendStep(SendChain& c, const ChainStep& s, ThreadRecord& r)
+{
+    bool waits = s.wait && !s.queuedForOthers;
+    std::optional<SentMessage> outgoingMessage = outgoing(c, s, r);
+    if (!outgoingMessage) {
+        c.error = ERROR_INVALID_PARAMETER;
+        c.lastResult = 0;
+        ++c.next;
+        return false;
+    }
+    SentMessage& m = *outgoingMessage;
+    m.notify = !waits;
+    if (!waits) {
+        if (enqueueSent(r, m) && !s.system)
+            m_trace.notified(c.senderExe, m.targetLabel, s.message, s.wParam, s.lParam);
+        ++c.next;
+        return false;
+    }
+    m.chain = c.id;
+    m.step = c.next;
+    std::uint64_t sentId = m.id;
+    bool hungAbort = (c.smto & SMTO_ABORTIFHUNG) && r.hungReported;
+    // A timeout of 0 expires before anyone could take the message: it is never queued.
+    if (hungAbort || c.timeoutMs == 0) {
+        c.error = ERROR_TIMEOUT;
+        c.lastResult = 0;
+        ++c.next;
+        return false;
+    }
+    if (!enqueueSent(r, std::move(m))) {
+        c.error = kErrorNotEnoughQuota;
+        ++c.next;
+        return false;
+    }
+    c.state = ChainState::Waiting;
+    c.waitingFor = sentId;
+    c.waitingThread = r.id;
+    if (c.timeoutMs != kNoTimeout)
+        armTimeout(c);
+    return true;
+}
+
+void MessageRouter::finishChain(SendChain& c)
+{
     c.state = ChainState::Done;
     if (c.sender == 0) {
         std::int64_t result = c.finish ? c.finish(c) : c.lastResult;
         auto done = std::move(c.onDone);
-        m_k.chains().erase(it);
+        const std::uint64_t id = c.id;
+        m_k.chains().erase(id);
         if (done)
             done(result);
         return;
@@ -357,65 +363,6 @@ void MessageRouter::notifySystem(WindowHandle hwnd, std::uint32_t message, std::
     m.notify = true;
     m.system = true;
     enqueueSent(*r, std::move(m));
-}
-
-// ---- posting ----
-
-std::uint32_t MessageRouter::enqueuePost(const std::string& senderExe, WindowRecord& w, std::uint32_t message,
-                                         std::uint64_t wParam, std::int64_t lParam)
-{
-    ThreadRecord* r = m_k.thread(w.thread);
-    if (r == nullptr || r->state == ThreadState::Exited)
-        return ERROR_INVALID_WINDOW_HANDLE;
-    if (r->posted.size() >= kQueueLimit)
-        return kErrorNotEnoughQuota;
-    queuePosted(*r, PostedMessage{w.handle, message, wParam, lParam, m_k.tick()});
-    m_trace.posted(senderExe, w.handle, message, wParam, lParam);
-    return 0;
-}
-
-std::uint32_t MessageRouter::post(const std::string& senderExe, WindowHandle target, std::uint32_t message,
-                                  std::uint64_t wParam, std::int64_t lParam)
-{
-    if (p::carriesPointer(message, wParam)) {
-        m_trace.refused("post", senderExe, target, message, wParam, lParam, MessageTrace::kSyncOnly);
-        return kErrorMessageSyncOnly;
-    }
-    if (target == WindowTable::kBroadcast) {
-        std::vector<WindowHandle> targets = m_k.windows().topLevel();
-        for (WindowHandle h : targets) {
-            if (WindowRecord* w = m_k.windows().get(h))
-                enqueuePost(senderExe, *w, message, wParam, lParam);
-        }
-        return 0;
-    }
-    WindowRecord* w = m_k.windows().get(target);
-    if (w == nullptr)
-        return ERROR_INVALID_WINDOW_HANDLE;
-    return enqueuePost(senderExe, *w, message, wParam, lParam);
-}
-
-std::uint32_t MessageRouter::postThread(const std::string& senderExe, ThreadId target, std::uint32_t message,
-                                        std::uint64_t wParam, std::int64_t lParam)
-{
-    if (p::carriesPointer(message, wParam)) {
-        m_trace.refusedPostToThread(senderExe, target, message, wParam, lParam, MessageTrace::kSyncOnly);
-        return kErrorMessageSyncOnly;
-    }
-    ThreadRecord* r = m_k.thread(target);
-    if (r == nullptr || r->state == ThreadState::Exited)
-        return ERROR_INVALID_PARAMETER;
-    if (r->posted.size() >= kQueueLimit)
-        return kErrorNotEnoughQuota;
-    queuePosted(*r, PostedMessage{0, message, wParam, lParam, m_k.tick()});
-    m_trace.postedToThread(senderExe, target, message, wParam, lParam);
-    return 0;
-}
-
-void MessageRouter::postQuit(ThreadRecord& t, int code)
-{
-    t.quitPending = true;
-    t.quitCode = code;
 }
 
 // ---- clean-up ----

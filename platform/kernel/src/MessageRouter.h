@@ -1,11 +1,13 @@
 // Message queues and sends. Each thread has its incoming sent messages (handled first), its
 // posted messages (FIFO), then the WM_PAINT slot of the modules, its timers, and WM_QUIT; what
-// a waiting thread takes from them is MessageRetrieval's, the trace lines MessageTrace's.
+// a waiting thread takes from them is MessageRetrieval's, posting is MessagePoster's, the trace
+// lines are MessageTrace's.
 // A send is a chain of steps delivered one after the other on behalf of a thread or the host:
 // a step for another thread waits for that thread's answer (the sender still handles messages
 // sent to it meanwhile); a step for the sender's own thread is handed back to it to dispatch.
 #pragma once
 
+#include "MessagePoster.h"
 #include "MessageRetrieval.h"
 #include "MessageTrace.h"
 #include "SendChain.h"
@@ -21,15 +23,13 @@
 namespace unitkernel {
 
 class KernelState;
-struct WindowRecord;
-
 class MessageRouter {
 public:
     static constexpr std::uint32_t kNoTimeout = 0xFFFFFFFFu;
     static constexpr std::uint32_t kSystemTimeoutMs = 5000;
-    static constexpr std::size_t kQueueLimit = 10000;
+    static constexpr std::size_t kQueueLimit = MessagePoster::kQueueLimit;
 
-    explicit MessageRouter(KernelState& k) : m_k(k), m_retrieval(k), m_trace(k) {}
+    explicit MessageRouter(KernelState& k) : m_k(k), m_retrieval(k), m_poster(k), m_trace(k) {}
 
     // What a thread waiting in a pump call gets now, if anything.
     std::optional<std::vector<std::uint8_t>> evaluate(ThreadRecord& t) { return m_retrieval.evaluate(t); }
@@ -37,10 +37,16 @@ public:
 
     // 0 or a Windows error code. Broadcast (0xFFFF) posts to every top-level window.
     std::uint32_t post(const std::string& senderExe, WindowHandle target, std::uint32_t message, std::uint64_t wParam,
-                       std::int64_t lParam);
+                       std::int64_t lParam)
+    {
+        return m_poster.post(senderExe, target, message, wParam, lParam);
+    }
     std::uint32_t postThread(const std::string& senderExe, ThreadId target, std::uint32_t message,
-                             std::uint64_t wParam, std::int64_t lParam);
-    void postQuit(ThreadRecord& t, int code);
+                             std::uint64_t wParam, std::int64_t lParam)
+    {
+        return m_poster.postThread(senderExe, target, message, wParam, lParam);
+    }
+    void postQuit(ThreadRecord& t, int code) { MessagePoster::postQuit(t, code); }
 
     // The steps of a send to one window or, for 0xFFFF, to every top-level window in z-order.
     // Empty when the window does not exist.
@@ -60,7 +66,7 @@ public:
 
     // Queues a posted or input message (the caller has checked the queue's limit) and wakes
     // the thread.
-    void queuePosted(ThreadRecord& r, PostedMessage m);
+    void queuePosted(ThreadRecord& r, PostedMessage m) { m_poster.queuePosted(r, std::move(m)); }
 
     void threadEnded(ThreadRecord& t);
     // The not-answering thread that a waiting host chain is held up by, if any.
@@ -68,7 +74,16 @@ public:
     void windowDestroyed(WindowHandle hwnd);
 
 private:
+    // Delivers the chain's steps from the next one on until one waits for an answer or is the
+    // sender's own; a chain with no step left is done.
     void advance(std::uint64_t chainId);
+    // The next step delivers nothing itself: it becomes the steps it expands to.
+    static void expandStep(SendChain& c);
+    // Queues the next step for `r`, another thread. True when the chain now waits for the
+    // answer; else the step is over (notified, refused, timed out or the queue was full).
+    bool sendStep(SendChain& c, const ChainStep& s, ThreadRecord& r);
+    // All steps are done: the host hears the result, a thread's call may end.
+    void finishChain(SendChain& c);
     // The step the chain waits for gives up after its timeout (SendMessageTimeout).
     void armTimeout(SendChain& c);
     // The step being waited for fails with ERROR_TIMEOUT; the chain goes on with the next.
@@ -84,11 +99,9 @@ private:
     // The message as step `s` of chain `c` delivers it to `r`, or nullopt when its pointer may
     // not reach `r` (the step then fails with ERROR_INVALID_PARAMETER and a trace line).
     std::optional<SentMessage> outgoing(SendChain& c, const ChainStep& s, const ThreadRecord& r);
-    std::uint32_t enqueuePost(const std::string& senderExe, WindowRecord& w, std::uint32_t message,
-                              std::uint64_t wParam, std::int64_t lParam);
-
     KernelState& m_k;
     MessageRetrieval m_retrieval;
+    MessagePoster m_poster;
     MessageTrace m_trace;
 };
 
