@@ -22,6 +22,8 @@ constexpr std::uint32_t kErrorNotEnoughQuota = ERROR_NOT_ENOUGH_QUOTA;
 
 }  // namespace
 
+// ---- pump calls ----
+
 void MessageRouter::pump(ThreadRecord& t, const p::PumpRequest& r)
 {
     if (r.replyId != 0 && !completeIncoming(t, r.replyId, r.replyResult, r.replyData)) {
