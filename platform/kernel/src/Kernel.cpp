@@ -3,6 +3,7 @@
 #include "HangWatch.h"
 #include "KernelState.h"
 #include "MessageRouter.h"
+#include "MessageTrace.h"
 #include "ObjectTable.h"
 #include "ProcessManager.h"
 #include "Scheduler.h"
@@ -261,8 +262,7 @@ bool Kernel::sendNotify(const std::string& senderExe, WindowHandle target, std::
                         std::uint64_t wParam, std::int64_t lParam)
 {
     if (protocol::carriesPointer(message, wParam)) {
-        m_state->router().traceRefused("notify", senderExe, target, message, wParam, lParam,
-                                       "a message that carries a pointer is only sent and waited for");
+        MessageTrace(*m_state).refused("notify", senderExe, target, message, wParam, lParam, MessageTrace::kSyncOnly);
         return false;
     }
     ChainStep model;

@@ -2,6 +2,7 @@
 
 #include "KernelState.h"
 #include "MessageRouter.h"
+#include "MessageTrace.h"
 #include "TimerTable.h"
 #include "WindowTable.h"
 
@@ -42,8 +43,8 @@ void sendMessage(KernelState& k, RequestContext& ctx, const p::SendMessageReques
     chain.smto = notify ? 0 : r.smto;
     if (const std::uint32_t error = unsendable(r, notify); error != 0) {
         if (error == kErrorMessageSyncOnly)
-            k.router().traceRefused("notify", ctx.exe(), r.hwnd, r.message, r.wParam, r.lParam,
-                                    "a message that carries a pointer is only sent and waited for");
+            MessageTrace(k).refused("notify", ctx.exe(), r.hwnd, r.message, r.wParam, r.lParam,
+                                    MessageTrace::kSyncOnly);
         chain.finish = [error](SendChain& c) {
             c.error = error;
             return std::int64_t{0};

@@ -10,8 +10,6 @@
 #include <ce/winbase.h>
 #include <ce/winuser.h>
 
-#include <protocol/PointerMessages.h>
-
 #include <algorithm>
 
 namespace unitkernel {
@@ -20,211 +18,11 @@ namespace p = protocol;
 
 namespace {
 
-constexpr std::uint32_t kErrorMessageSyncOnly = ERROR_MESSAGE_SYNC_ONLY;
 constexpr std::uint32_t kErrorNotEnoughQuota = ERROR_NOT_ENOUGH_QUOTA;
-// A posted message is read after its sender went on: whatever its pointer showed may be gone.
-constexpr const char* kPostedPointer = "a message that carries a pointer is only sent and waited for";
-
-std::string hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
-std::string messageTail(const std::string& name, std::uint64_t wParam, std::int64_t lParam)
-{
-    return name + " " + std::to_string(static_cast<std::int64_t>(wParam)) + " " + std::to_string(lParam);
-}
-
-// The message a step delivers, before the chain's own bookkeeping is added.
-SentMessage fromStep(const ChainStep& s)
-{
-    SentMessage m;
-    m.hwnd = s.hwnd;
-    m.message = s.message;
-    m.wParam = s.wParam;
-    m.lParam = s.lParam;
-    m.notify = !s.wait;
-    m.system = s.system;
-    m.marshalled = s.marshalled;
-    m.dwData = s.dwData;
-    m.data = s.data;
-    return m;
-}
 
 }  // namespace
 
-bool MessageRouter::hwndMatches(WindowHandle filter, WindowHandle hwnd) const
-{
-    if (filter == 0)
-        return true;
-    if (filter == ~0ull)
-        return hwnd == 0;
-    return hwnd == filter || m_k.windows().isDescendant(hwnd, filter);
-}
-
-bool MessageRouter::rangeMatches(std::uint32_t min, std::uint32_t max, std::uint32_t message)
-{
-    if (min == 0 && max == 0)
-        return true;
-    return message >= min && message <= max;
-}
-
-std::vector<std::uint8_t> MessageRouter::frame(ThreadRecord& t, const p::Delivery& d) const
-{
-    return p::encodeDeliveryFrame(static_cast<p::Op>(t.requestOp), d);
-}
-
-// ---- retrieving ----
-
-std::vector<std::uint8_t> MessageRouter::deliverIncoming(ThreadRecord& t)
-{
-    SentMessage m = std::move(t.sent.front());
-    t.sent.pop_front();
-    m_k.hangWatch().took(t);
-    p::Delivery d;
-    d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Sent);
-    d.id = m.id;
-    d.hwnd = m.hwnd;
-    d.message = m.message;
-    d.wParam = m.wParam;
-    d.lParam = m.lParam;
-    d.time = m_k.tick();
-    d.flags = (m.notify ? p::kDeliveryNotify : 0) | (m.self ? 0 : p::kDeliveryFromOther) |
-              (m.system ? p::kDeliverySystem : 0);
-    d.marshalled = m.marshalled;
-    d.dwData = m.dwData;
-    if (m.data)
-        d.data = *m.data;
-    t.handling.push_back(std::move(m));
-    return frame(t, d);
-}
-
-std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateContinue(ThreadRecord& t)
-{
-    if (t.chains.empty()) {
-        p::Delivery d;  // nothing in progress: the call is simply over
-        return frame(t, d);
-    }
-    auto it = m_k.chains().find(t.chains.back());
-    if (it == m_k.chains().end()) {
-        t.chains.pop_back();
-        return frame(t, p::Delivery{});
-    }
-    SendChain& c = it->second;
-    if (c.state == ChainState::Done) {
-        p::Delivery d;
-        d.result = c.finish ? c.finish(c) : c.lastResult;
-        d.error = c.error;
-        if (c.returnedText) {
-            d.marshalled = true;
-            d.data = std::move(*c.returnedText);
-        }
-        t.chains.pop_back();
-        m_k.chains().erase(it);
-        return frame(t, d);
-    }
-    if (c.state == ChainState::SelfPending) {
-        SentMessage m = fromStep(c.steps[c.next]);
-        PointerGuard::prepare(m, true, t.process->exe);  // its own thread: pointers stay valid
-        m.id = m_k.nextSerial();
-        m.chain = c.id;
-        m.step = c.next;
-        m.self = true;
-        c.state = ChainState::SelfDelivered;
-        t.sent.push_front(std::move(m));
-        return deliverIncoming(t);
-    }
-    if (c.state == ChainState::Waiting && (c.smto & SMTO_BLOCK))
-        return std::nullopt;  // SMTO_BLOCK: sent messages wait until this send is over
-    if (!t.sent.empty())
-        return deliverIncoming(t);
-    return std::nullopt;
-}
-
-bool MessageRouter::filterWindowGone(const ThreadRecord& t) const
-{
-    if (t.filterHwnd == 0 || t.filterHwnd == ~0ull)
-        return false;
-    const WindowRecord* w = m_k.windows().get(t.filterHwnd);
-    return w == nullptr || w->destroying;
-}
-
-std::optional<std::vector<std::uint8_t>> MessageRouter::evaluateQueue(ThreadRecord& t)
-{
-    if (!t.sent.empty())
-        return deliverIncoming(t);
-    if (filterWindowGone(t)) {
-        // A filter for a window that is gone could never match: the call fails at once.
-        p::Delivery d;
-        d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Empty);
-        d.error = ERROR_INVALID_WINDOW_HANDLE;
-        return frame(t, d);
-    }
-    bool remove = t.filterRemove && t.pumpMode != static_cast<std::uint32_t>(p::PumpMode::Wait);
-    p::Delivery d;
-    d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Message);
-    std::optional<PostedMessage> found;
-    for (auto it = t.posted.begin(); it != t.posted.end(); ++it) {
-        if (hwndMatches(t.filterHwnd, it->hwnd) && rangeMatches(t.filterMin, t.filterMax, it->message)) {
-            found = *it;
-            if (remove)
-                t.posted.erase(it);
-            break;
-        }
-    }
-    if (!found) {
-        for (auto& module : m_k.modules()) {
-            SlotMessage slot;
-            if (module->nextSlotMessage(m_k.facade(), t.id, t.filterHwnd, t.filterMin, t.filterMax, remove, slot)) {
-                found = PostedMessage{slot.hwnd, slot.message, slot.wParam, slot.lParam, m_k.tick()};
-                break;
-            }
-        }
-    }
-    if (!found)
-        found = m_k.timers().next(t, t.filterHwnd, t.filterMin, t.filterMax, remove);
-    if (!found && t.quitPending && rangeMatches(t.filterMin, t.filterMax, WM_QUIT)) {
-        found = PostedMessage{0, WM_QUIT, static_cast<std::uint64_t>(static_cast<std::int64_t>(t.quitCode)), 0,
-                              m_k.tick()};
-        if (remove)
-            t.quitPending = false;
-    }
-    if (t.pumpMode == static_cast<std::uint32_t>(p::PumpMode::Wait)) {
-        if (!found)
-            return std::nullopt;
-        m_k.hangWatch().took(t);
-        return frame(t, p::Delivery{});  // WaitMessage: something is there
-    }
-    if (!found) {
-        if (t.pumpMode == static_cast<std::uint32_t>(p::PumpMode::Peek)) {
-            m_k.hangWatch().took(t);  // it looked: its loop is running
-            d.kind = static_cast<std::uint32_t>(p::DeliveryKind::Empty);
-            return frame(t, d);
-        }
-        return std::nullopt;
-    }
-    m_k.hangWatch().took(t);
-    d.hwnd = found->hwnd;
-    d.message = found->message;
-    d.wParam = found->wParam;
-    d.lParam = found->lParam;
-    d.time = found->time;
-    return frame(t, d);
-}
-
-std::optional<std::vector<std::uint8_t>> MessageRouter::evaluate(ThreadRecord& t)
-{
-    if (t.pumpMode == static_cast<std::uint32_t>(p::PumpMode::Continue))
-        return evaluateContinue(t);
-    return evaluateQueue(t);
-}
+// ---- pump calls ----
 
 void MessageRouter::pump(ThreadRecord& t, const p::PumpRequest& r)
 {
@@ -274,26 +72,6 @@ void MessageRouter::tellAnswered(SendChain& c, const std::vector<std::uint8_t>& 
         c.steps[c.next].answered(replyData);
 }
 
-void MessageRouter::traceAnswered(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>* text)
-{
-    if (m.system || m.notify)
-        return;
-    // A send that held its sender up in unit time says for how long (most are answered at once).
-    const UnitMs waited = m_k.now() > m.sentAt ? m_k.now() - m.sentAt : 0;
-    const std::string waitNote = waited > 0 ? " (waited " + std::to_string(waited) + " ms)" : std::string();
-    if (m.marshalled && m.message == WM_COPYDATA) {
-        std::size_t len = m.data ? m.data->size() : 0;
-        std::string payload = m.data && !m.data->empty() ? hex(*m.data) + " " : std::string();
-        m_k.trace("copydata " + m.senderExe + " -> " + m.targetLabel + " dw=" + std::to_string(m.dwData) +
-                   " len=" + std::to_string(len) + " " + payload + "= " + std::to_string(result) + waitNote);
-        return;
-    }
-    const std::string returned = text ? " " + PointerGuard::traceText(*text) : std::string();
-    m_k.trace("send " + m.senderExe + " -> " + m.targetLabel + " " + m_k.names().nameOf(m.message) + " " +
-              std::to_string(static_cast<std::int64_t>(m.wParam)) + " " + PointerGuard::traceLParam(m) + " = " +
-              std::to_string(result) + returned + waitNote);
-}
-
 void MessageRouter::answer(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>& replyData)
 {
     if (m.notify)
@@ -304,7 +82,7 @@ void MessageRouter::answer(const SentMessage& m, std::int64_t result, const std:
         text = PointerGuard::returnedText(m, replyData);
         result = static_cast<std::int64_t>(text->size());
     }
-    traceAnswered(m, result, text ? &*text : nullptr);
+    m_trace.answered(m, result, text ? &*text : nullptr);
     auto it = m_k.chains().find(m.chain);
     if (it == m_k.chains().end())
         return;  // the sender has gone, or gave up waiting
@@ -343,14 +121,6 @@ std::vector<ChainStep> MessageRouter::stepsFor(WindowHandle target, const ChainS
     return steps;
 }
 
-void MessageRouter::queuePosted(ThreadRecord& r, PostedMessage m)
-{
-    m_k.hangWatch().arriving(r);
-    m.queued = m_k.hangWatch().stamp();
-    r.posted.push_back(m);
-    m_k.scheduler().makeReady(r);
-}
-
 bool MessageRouter::enqueueSent(ThreadRecord& r, SentMessage m)
 {
     if (r.sent.size() >= kQueueLimit)
@@ -370,10 +140,7 @@ void MessageRouter::advance(std::uint64_t chainId)
     SendChain& c = it->second;
     while (c.next < c.steps.size()) {
         if (c.steps[c.next].expand) {
-            std::vector<ChainStep> more = c.steps[c.next].expand();
-            c.steps.erase(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next));
-            c.steps.insert(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next), std::make_move_iterator(more.begin()),
-                           std::make_move_iterator(more.end()));
+            expandStep(c);
             continue;
         }
         ChainStep& s = c.steps[c.next];
@@ -392,51 +159,70 @@ void MessageRouter::advance(std::uint64_t chainId)
             m_k.scheduler().makeReady(*r);
             return;
         }
-        bool waits = s.wait && !s.queuedForOthers;
-        std::optional<SentMessage> outgoingMessage = outgoing(c, s, *r);
-        if (!outgoingMessage) {
-            c.error = ERROR_INVALID_PARAMETER;
-            c.lastResult = 0;
-            ++c.next;
-            continue;
-        }
-        SentMessage& m = *outgoingMessage;
-        m.notify = !waits;
-        if (!waits) {
-            if (enqueueSent(*r, m) && !s.system)
-                m_k.trace("notify " + c.senderExe + " -> " + m.targetLabel + " " +
-                          messageTail(m_k.names().nameOf(s.message), s.wParam, s.lParam));
-            ++c.next;
-            continue;
-        }
-        m.chain = c.id;
-        m.step = c.next;
-        std::uint64_t sentId = m.id;
-        bool hungAbort = (c.smto & SMTO_ABORTIFHUNG) && r->hungReported;
-        // A timeout of 0 expires before anyone could take the message: it is never queued.
-        if (hungAbort || c.timeoutMs == 0) {
-            c.error = ERROR_TIMEOUT;
-            c.lastResult = 0;
-            ++c.next;
-            continue;
-        }
-        if (!enqueueSent(*r, std::move(m))) {
-            c.error = kErrorNotEnoughQuota;
-            ++c.next;
-            continue;
-        }
-        c.state = ChainState::Waiting;
-        c.waitingFor = sentId;
-        c.waitingThread = r->id;
-        if (c.timeoutMs != kNoTimeout)
-            armTimeout(c);
-        return;
+        if (sendStep(c, s, *r))
+            return;
     }
+    finishChain(c);
+}
+
+void MessageRouter::expandStep(SendChain& c)
+{
+    std::vector<ChainStep> more = c.steps[c.next].expand();
+    c.steps.erase(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next));
+    c.steps.insert(c.steps.begin() + static_cast<std::ptrdiff_t>(c.next), std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
+}
+
+bool MessageRouter::sendStep(SendChain& c, const ChainStep& s, ThreadRecord& r)
+{
+    bool waits = s.wait && !s.queuedForOthers;
+    std::optional<SentMessage> outgoingMessage = outgoing(c, s, r);
+    if (!outgoingMessage) {
+        c.error = ERROR_INVALID_PARAMETER;
+        c.lastResult = 0;
+        ++c.next;
+        return false;
+    }
+    SentMessage& m = *outgoingMessage;
+    m.notify = !waits;
+    if (!waits) {
+        if (enqueueSent(r, m) && !s.system)
+            m_trace.notified(c.senderExe, m.targetLabel, s.message, s.wParam, s.lParam);
+        ++c.next;
+        return false;
+    }
+    m.chain = c.id;
+    m.step = c.next;
+    std::uint64_t sentId = m.id;
+    bool hungAbort = (c.smto & SMTO_ABORTIFHUNG) && r.hungReported;
+    // A timeout of 0 expires before anyone could take the message: it is never queued.
+    if (hungAbort || c.timeoutMs == 0) {
+        c.error = ERROR_TIMEOUT;
+        c.lastResult = 0;
+        ++c.next;
+        return false;
+    }
+    if (!enqueueSent(r, std::move(m))) {
+        c.error = kErrorNotEnoughQuota;
+        ++c.next;
+        return false;
+    }
+    c.state = ChainState::Waiting;
+    c.waitingFor = sentId;
+    c.waitingThread = r.id;
+    if (c.timeoutMs != kNoTimeout)
+        armTimeout(c);
+    return true;
+}
+
+void MessageRouter::finishChain(SendChain& c)
+{
     c.state = ChainState::Done;
     if (c.sender == 0) {
         std::int64_t result = c.finish ? c.finish(c) : c.lastResult;
         auto done = std::move(c.onDone);
-        m_k.chains().erase(it);
+        const std::uint64_t id = c.id;
+        m_k.chains().erase(id);
         if (done)
             done(result);
         return;
@@ -453,25 +239,16 @@ bool MessageRouter::sameProcess(const SendChain& c, const ThreadRecord& r) const
 
 std::optional<SentMessage> MessageRouter::outgoing(SendChain& c, const ChainStep& s, const ThreadRecord& r)
 {
-    SentMessage m = fromStep(s);
+    SentMessage m = s.sentMessage();
     m.senderExe = c.senderExe;
     m.targetLabel = m_k.windows().label(s.hwnd);
     if (auto why = PointerGuard::prepare(m, sameProcess(c, r), r.process->exe)) {
-        traceRefused("send", c.senderExe, s.hwnd, s.message, s.wParam, s.lParam, *why);
+        m_trace.refused("send", c.senderExe, s.hwnd, s.message, s.wParam, s.lParam, *why);
         return std::nullopt;
     }
     m.id = m_k.nextSerial();
     m.sentAt = m_k.now();
     return m;
-}
-
-void MessageRouter::traceRefused(const std::string& kind, const std::string& senderExe, WindowHandle target,
-                                 std::uint32_t message, std::uint64_t wParam, std::int64_t lParam,
-                                 const std::string& why)
-{
-    const std::string to = target == WindowTable::kBroadcast ? std::string("broadcast") : m_k.windows().label(target);
-    m_k.trace("refused " + kind + " " + senderExe + " -> " + to + " " +
-              messageTail(m_k.names().nameOf(message), wParam, lParam) + ": " + why);
 }
 
 void MessageRouter::armTimeout(SendChain& c)
@@ -588,68 +365,6 @@ void MessageRouter::notifySystem(WindowHandle hwnd, std::uint32_t message, std::
     m.notify = true;
     m.system = true;
     enqueueSent(*r, std::move(m));
-}
-
-// ---- posting ----
-
-std::uint32_t MessageRouter::enqueuePost(const std::string& senderExe, WindowRecord& w, std::uint32_t message,
-                                         std::uint64_t wParam, std::int64_t lParam)
-{
-    ThreadRecord* r = m_k.thread(w.thread);
-    if (r == nullptr || r->state == ThreadState::Exited)
-        return ERROR_INVALID_WINDOW_HANDLE;
-    if (r->posted.size() >= kQueueLimit)
-        return kErrorNotEnoughQuota;
-    queuePosted(*r, PostedMessage{w.handle, message, wParam, lParam, m_k.tick()});
-    m_k.trace("post " + senderExe + " -> " + m_k.windows().label(w.handle) + " " +
-              messageTail(m_k.names().nameOf(message), wParam, lParam));
-    return 0;
-}
-
-std::uint32_t MessageRouter::post(const std::string& senderExe, WindowHandle target, std::uint32_t message,
-                                  std::uint64_t wParam, std::int64_t lParam)
-{
-    if (p::carriesPointer(message, wParam)) {
-        traceRefused("post", senderExe, target, message, wParam, lParam, kPostedPointer);
-        return kErrorMessageSyncOnly;
-    }
-    if (target == WindowTable::kBroadcast) {
-        std::vector<WindowHandle> targets = m_k.windows().topLevel();
-        for (WindowHandle h : targets) {
-            if (WindowRecord* w = m_k.windows().get(h))
-                enqueuePost(senderExe, *w, message, wParam, lParam);
-        }
-        return 0;
-    }
-    WindowRecord* w = m_k.windows().get(target);
-    if (w == nullptr)
-        return ERROR_INVALID_WINDOW_HANDLE;
-    return enqueuePost(senderExe, *w, message, wParam, lParam);
-}
-
-std::uint32_t MessageRouter::postThread(const std::string& senderExe, ThreadId target, std::uint32_t message,
-                                        std::uint64_t wParam, std::int64_t lParam)
-{
-    if (p::carriesPointer(message, wParam)) {
-        m_k.trace("refused post " + senderExe + " -> thread=" + std::to_string(target) + " " +
-                  messageTail(m_k.names().nameOf(message), wParam, lParam) + ": " + kPostedPointer);
-        return kErrorMessageSyncOnly;
-    }
-    ThreadRecord* r = m_k.thread(target);
-    if (r == nullptr || r->state == ThreadState::Exited)
-        return ERROR_INVALID_PARAMETER;
-    if (r->posted.size() >= kQueueLimit)
-        return kErrorNotEnoughQuota;
-    queuePosted(*r, PostedMessage{0, message, wParam, lParam, m_k.tick()});
-    m_k.trace("post " + senderExe + " -> thread=" + std::to_string(target) + " " +
-              messageTail(m_k.names().nameOf(message), wParam, lParam));
-    return 0;
-}
-
-void MessageRouter::postQuit(ThreadRecord& t, int code)
-{
-    t.quitPending = true;
-    t.quitCode = code;
 }
 
 // ---- clean-up ----

@@ -1,10 +1,15 @@
 // Message queues and sends. Each thread has its incoming sent messages (handled first), its
-// posted messages (FIFO), then the WM_PAINT slot of the modules, its timers, and WM_QUIT.
+// posted messages (FIFO), then the WM_PAINT slot of the modules, its timers, and WM_QUIT; what
+// a waiting thread takes from them is MessageRetrieval's, posting is MessagePoster's, the trace
+// lines are MessageTrace's.
 // A send is a chain of steps delivered one after the other on behalf of a thread or the host:
 // a step for another thread waits for that thread's answer (the sender still handles messages
 // sent to it meanwhile); a step for the sender's own thread is handed back to it to dispatch.
 #pragma once
 
+#include "MessagePoster.h"
+#include "MessageRetrieval.h"
+#include "MessageTrace.h"
 #include "SendChain.h"
 #include "ThreadRecord.h"
 
@@ -18,31 +23,30 @@
 namespace unitkernel {
 
 class KernelState;
-struct WindowRecord;
-
 class MessageRouter {
 public:
     static constexpr std::uint32_t kNoTimeout = 0xFFFFFFFFu;
     static constexpr std::uint32_t kSystemTimeoutMs = 5000;
-    static constexpr std::size_t kQueueLimit = 10000;
+    static constexpr std::size_t kQueueLimit = MessagePoster::kQueueLimit;
 
-    explicit MessageRouter(KernelState& k) : m_k(k) {}
-
-    // hwnd filter of GetMessage/PeekMessage: 0 any, -1 thread messages only, else the window
-    // and its descendants.
-    bool hwndMatches(WindowHandle filter, WindowHandle hwnd) const;
-    static bool rangeMatches(std::uint32_t min, std::uint32_t max, std::uint32_t message);
+    explicit MessageRouter(KernelState& k) : m_k(k), m_retrieval(k), m_poster(k), m_trace(k) {}
 
     // What a thread waiting in a pump call gets now, if anything.
-    std::optional<std::vector<std::uint8_t>> evaluate(ThreadRecord& t);
+    std::optional<std::vector<std::uint8_t>> evaluate(ThreadRecord& t) { return m_retrieval.evaluate(t); }
     void pump(ThreadRecord& t, const protocol::PumpRequest& r);
 
     // 0 or a Windows error code. Broadcast (0xFFFF) posts to every top-level window.
     std::uint32_t post(const std::string& senderExe, WindowHandle target, std::uint32_t message, std::uint64_t wParam,
-                       std::int64_t lParam);
+                       std::int64_t lParam)
+    {
+        return m_poster.post(senderExe, target, message, wParam, lParam);
+    }
     std::uint32_t postThread(const std::string& senderExe, ThreadId target, std::uint32_t message,
-                             std::uint64_t wParam, std::int64_t lParam);
-    void postQuit(ThreadRecord& t, int code);
+                             std::uint64_t wParam, std::int64_t lParam)
+    {
+        return m_poster.postThread(senderExe, target, message, wParam, lParam);
+    }
+    void postQuit(ThreadRecord& t, int code) { MessagePoster::postQuit(t, code); }
 
     // The steps of a send to one window or, for 0xFFFF, to every top-level window in z-order.
     // Empty when the window does not exist.
@@ -60,14 +64,9 @@ public:
     // A window-manager message nobody waits for (e.g. activation after a process died).
     void notifySystem(WindowHandle hwnd, std::uint32_t message, std::uint64_t wParam, std::int64_t lParam);
 
-    // One trace line for a message that was not delivered because of its pointer: `refused KIND
-    // SENDER -> TARGET NAME W L: WHY` (KIND send, post or notify).
-    void traceRefused(const std::string& kind, const std::string& senderExe, WindowHandle target,
-                      std::uint32_t message, std::uint64_t wParam, std::int64_t lParam, const std::string& why);
-
     // Queues a posted or input message (the caller has checked the queue's limit) and wakes
     // the thread.
-    void queuePosted(ThreadRecord& r, PostedMessage m);
+    void queuePosted(ThreadRecord& r, PostedMessage m) { m_poster.queuePosted(r, std::move(m)); }
 
     void threadEnded(ThreadRecord& t);
     // The not-answering thread that a waiting host chain is held up by, if any.
@@ -75,12 +74,20 @@ public:
     void windowDestroyed(WindowHandle hwnd);
 
 private:
+    // Delivers the chain's steps from the next one on until one waits for an answer or is the
+    // sender's own; a chain with no step left is done.
     void advance(std::uint64_t chainId);
+    // The next step delivers nothing itself: it becomes the steps it expands to.
+    static void expandStep(SendChain& c);
+    // Queues the next step for `r`, another thread. True when the chain now waits for the
+    // answer; else the step is over (notified, refused, timed out or the queue was full).
+    bool sendStep(SendChain& c, const ChainStep& s, ThreadRecord& r);
+    // All steps are done: the host hears the result, a thread's call may end.
+    void finishChain(SendChain& c);
     // The step the chain waits for gives up after its timeout (SendMessageTimeout).
     void armTimeout(SendChain& c);
     // The step being waited for fails with ERROR_TIMEOUT; the chain goes on with the next.
     void giveUpStep(SendChain& c);
-    std::vector<std::uint8_t> deliverIncoming(ThreadRecord& t);
     bool completeIncoming(ThreadRecord& t, std::uint64_t replyId, std::int64_t result,
                           const std::vector<std::uint8_t>& replyData = {});
     void answer(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>& replyData = {});
@@ -92,16 +99,10 @@ private:
     // The message as step `s` of chain `c` delivers it to `r`, or nullopt when its pointer may
     // not reach `r` (the step then fails with ERROR_INVALID_PARAMETER and a trace line).
     std::optional<SentMessage> outgoing(SendChain& c, const ChainStep& s, const ThreadRecord& r);
-    std::uint32_t enqueuePost(const std::string& senderExe, WindowRecord& w, std::uint32_t message,
-                              std::uint64_t wParam, std::int64_t lParam);
-    void traceAnswered(const SentMessage& m, std::int64_t result, const std::vector<std::uint8_t>* text = nullptr);
-    std::optional<std::vector<std::uint8_t>> evaluateContinue(ThreadRecord& t);
-    std::optional<std::vector<std::uint8_t>> evaluateQueue(ThreadRecord& t);
-    // GetMessage/PeekMessage filter for a window that does not exist (any more).
-    bool filterWindowGone(const ThreadRecord& t) const;
-    std::vector<std::uint8_t> frame(ThreadRecord& t, const protocol::Delivery& d) const;
-
     KernelState& m_k;
+    MessageRetrieval m_retrieval;
+    MessagePoster m_poster;
+    MessageTrace m_trace;
 };
 
 }  // namespace unitkernel

@@ -3,6 +3,8 @@
 // change ...), on behalf of a thread or of the host.
 #pragma once
 
+#include "ThreadRecord.h"
+
 #include "kernel/KernelTypes.h"
 
 #include <cstdint>
@@ -35,6 +37,22 @@ struct ChainStep {
     // A step that delivers nothing: when its turn comes it is replaced by the steps this returns,
     // worked out from the state at that moment (a placement applied after WM_WINDOWPOSCHANGING).
     std::function<std::vector<ChainStep>()> expand;
+
+    // The message this step delivers, before the chain's own bookkeeping is added.
+    SentMessage sentMessage() const
+    {
+        SentMessage m;
+        m.hwnd = hwnd;
+        m.message = message;
+        m.wParam = wParam;
+        m.lParam = lParam;
+        m.notify = !wait;
+        m.system = system;
+        m.marshalled = marshalled;
+        m.dwData = dwData;
+        m.data = data;
+        return m;
+    }
 };
 
 enum class ChainState {

@@ -1,7 +1,7 @@
 #include "TimerTable.h"
 
 #include "KernelState.h"
-#include "MessageRouter.h"
+#include "MessageRetrieval.h"
 #include "Scheduler.h"
 
 #include <ce/winuser.h>
@@ -121,7 +121,7 @@ std::optional<PostedMessage> TimerTable::next(ThreadRecord& t, WindowHandle filt
     auto lower = m_timers.lower_bound(Key{t.id, 0, 0});
     for (auto it = lower; it != m_timers.end() && std::get<0>(it->first) == t.id; ++it) {
         Timer& timer = it->second;
-        if (!timer.pending || !m_k.router().hwndMatches(filterHwnd, timer.hwnd))
+        if (!timer.pending || !MessageRetrieval::hwndMatches(m_k.windows(), filterHwnd, timer.hwnd))
             continue;
         if (best == nullptr || before(timer, *best))
             best = &timer;

@@ -1,7 +1,7 @@
 #include "ScreenModule.h"
 
 #include "KernelState.h"
-#include "MessageRouter.h"
+#include "MessageRetrieval.h"
 #include "ScreenRequestHandlers.h"
 #include "Scheduler.h"
 #include "WindowManager.h"
@@ -131,7 +131,7 @@ void ScreenModule::paintOrder(WindowHandle h, std::vector<WindowHandle>& out) co
 bool ScreenModule::nextSlotMessage(Kernel&, ThreadId thread, WindowHandle filter, std::uint32_t min,
                                    std::uint32_t max, bool remove, SlotMessage& out)
 {
-    if (m_updates.empty() || !MessageRouter::rangeMatches(min, max, WM_PAINT))
+    if (m_updates.empty() || !MessageRetrieval::rangeMatches(min, max, WM_PAINT))
         return false;
     bool any = false;
     for (const auto& [h, pending] : m_updates.all()) {
@@ -146,7 +146,7 @@ bool ScreenModule::nextSlotMessage(Kernel&, ThreadId thread, WindowHandle filter
     for (WindowHandle h : order) {
         UpdateRegions::Pending* pending = m_updates.find(h);
         const WindowRecord* w = m_k.windows().get(h);
-        if (pending == nullptr || w->thread != thread || !m_k.router().hwndMatches(filter, h))
+        if (pending == nullptr || w->thread != thread || !MessageRetrieval::hwndMatches(m_k.windows(), filter, h))
             continue;
         if (pending->handed && remove) {
             // The window took WM_PAINT and neither painted nor validated: handing it out again
