@@ -206,6 +206,20 @@ TEST_F(UnitCommandTest, CtlWithoutARunningUnitSaysSo)
     EXPECT_NE(ctl.err.find("no unit is serving its console"), std::string::npos) << ctl.err;
 }
 
+// A unit killed outright leaves its port and token files; the next `unit ctl` finds no console
+// there and says the files are left over.
+TEST_F(UnitCommandTest, CtlOnAPortFileLeftOverSaysSo)
+{
+    writeFile(root_ / "unit.port", "127.0.0.1 " + std::to_string(freePort()) + "\n");
+    writeFile(root_ / "unit.token", std::string(64, 'a') + "\n");
+    fs::permissions(root_ / "unit.token", fs::perms::owner_read | fs::perms::owner_write);
+    const Outcome ctl = unit({"ctl", root_.string(), "expect process Wardkeep.exe"});
+    fs::remove(root_ / "unit.port");
+    fs::remove(root_ / "unit.token");
+    EXPECT_EQ(ctl.status, 2) << ctl.out << ctl.err;
+    EXPECT_NE(ctl.err.find("unit.port is left over from an earlier run"), std::string::npos) << ctl.err;
+}
+
 TEST_F(UnitCommandTest, RunServesCtlRefusesASecondRunAndEndsCleanlyOnSigterm)
 {
     const int port = freePort();

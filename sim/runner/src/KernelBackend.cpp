@@ -21,7 +21,6 @@ namespace {
 
 constexpr int exitCannotRun = 2;
 // RunCtl's "no console answered".
-constexpr int ctlNoConsole = 3;
 
 // The CPUs this process may run on (taskset and cgroups' cpusets narrow them).
 unsigned cpusOfThisProcess()
@@ -149,8 +148,9 @@ int KernelBackend::ctl(const UnitRoot& root, const CtlRequest& request, std::ost
         return exitCannotRun;
     }
     const int status = unitconsole::RunCtl(address->host, address->port, request.line, *token, out, err);
-    if (status == ctlNoConsole) {
-        // A port file left behind by a unit that did not end cleanly: say so plainly.
+    if (status == exitCannotRun) {
+        // No console answered, or one that is not this unit's: when no unit holds the root's
+        // lock, the port file was left behind by a unit that did not end cleanly. Say so plainly.
         std::string busy;
         if (RootLock::acquire(root.lockFile(), "unit ctl", busy)) {
             err << "unit ctl: no unit is running on " << root.root().string() << " (" << PortFile::of(root.root()).string()
