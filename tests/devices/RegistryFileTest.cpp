@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -216,6 +218,33 @@ TEST(RegistryFile, DamagedFileIsKeptBesideTheRegistry)
     EXPECT_EQ(result.problems[0].line, 3);
     EXPECT_EQ(ReadHostFile(fs::path(file.string() + ".damaged")), text);
     EXPECT_EQ(ValueBytes(registry, "A", "Y"), Dword(1));
+}
+
+// Every command loads the registry: the kept copy is written once, not at each load, and again
+// only when the damaged file has changed.
+TEST(RegistryFile, DamagedCopyIsWrittenOnlyWhenItWouldChange)
+{
+    TempFolder temp;
+    const fs::path file = temp.Path() / "registry.reg";
+    const fs::path copy = file.string() + ".damaged";
+    const auto inode = [](const fs::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    WriteHostFile(file, "REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"X\"=dword:zz\n");
+    Registry first;
+    RegistryFile::Load(file, first);
+    const auto kept = inode(copy);
+    ASSERT_NE(kept, 0u);
+    Registry again;
+    RegistryFile::Load(file, again);
+    EXPECT_EQ(inode(copy), kept);
+
+    const std::string changed = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\B]\n\"Y\"=dword:qq\n";
+    WriteHostFile(file, changed);
+    Registry third;
+    RegistryFile::Load(file, third);
+    EXPECT_EQ(ReadHostFile(copy), changed);
 }
 
 TEST(RegistryFile, LoadOfAMissingFileGivesAnEmptyRegistry)

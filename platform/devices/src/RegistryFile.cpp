@@ -131,9 +131,14 @@ RegistryLoadResult RegistryFile::Load(const std::filesystem::path& file, Registr
     result.problems = Parse(text, registry);
     if (!result.problems.empty()) {
         // Keep the original so that the skipped lines survive the next rewrite of the file.
+        // A copy that already holds these bytes is left alone: every command and every look of
+        // the console loads the registry, and each would otherwise write the file again.
         std::string error;
         std::filesystem::path copy = file;
         copy += ".damaged";
+        std::string kept;
+        if (AtomicFile::Read(copy, kept, kMaxFileSize, nullptr) && kept == text)
+            return result;
         if (!AtomicFile::Write(copy, text, &error))
             result.problems.push_back(RegistryFileProblem{0, "the damaged file could not be kept: " + error});
     }
