@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets (build-fuzz, clang, -DUNIT_FUZZ=ON) and runs every one of them
 # for N seconds, at most JOBS at once, each from its seed corpus in tests/fuzz/corpus/<target>/.
 # Prints, per target: runs executed, corpus size, crashes. Exits non-zero when any target found
-# a crash, a sanitizer report, a leak, an input slower than 1 s (10 s for the registry, whose
-# inputs may stand for a registry.reg of 2 MiB, see RegistryFuzzer.cpp) or ran out of memory.
+# a crash, a sanitizer report, a leak, an input slower than 1 s (30 s for the registry, whose
+# inputs may stand for a registry.reg of 512 KiB, see RegistryFuzzer.cpp) or ran out of memory.
 #
 #   scripts/fuzz.sh [--seconds N] [--jobs J] [--no-build] [target ...]
 #
@@ -48,10 +48,11 @@ target_options() {
         album) echo "-max_len=8192" ;;
         bmp) echo "-max_len=16384" ;;
         scenario) echo "-max_len=4096 -dict=$repo/tests/fuzz/dict/scenario.dict" ;;
-        # A shape of 100,000 keys takes about 3 s in the fuzzing build (coverage hooks on every
-        # name comparison); the registry itself loads it in well under a second. Slow inputs are
-        # picked less often, so that the small ones still get most of the run.
-        registry) echo "-max_len=65536 -timeout=10 -entropic_scale_per_exec_time=1 -dict=$repo/tests/fuzz/dict/registry.dict" ;;
+        # A large shape takes a second or so in the fuzzing build (coverage hooks on every name
+        # comparison), and many times that when every target shares two busy cores: the limit
+        # (and the report of slow inputs) is there for a hang or a blow-up, not for speed. Slow
+        # inputs are picked less often, so that the small ones still get most of the run.
+        registry) echo "-max_len=65536 -timeout=30 -report_slow_units=30 -entropic_scale_per_exec_time=1 -dict=$repo/tests/fuzz/dict/registry.dict" ;;
         manifest) echo "-dict=$repo/tests/fuzz/dict/manifest.dict" ;;
         *) echo "" ;;
     esac

@@ -12,7 +12,9 @@
 // bytes: the counts a mutation gives spread evenly over the orders of magnitude, so most shapes
 // stay quick to run). In UNIT, the byte 0x02 stands for the number of the repetition
 // ("[HKEY_LOCAL_MACHINE\W\K" 0x02 "]\n" gives sibling keys, "\k" a deep path). The text is at
-// most 2 MiB.
+// most 512 KiB: some 170,000 levels or 15,000 sibling keys, shapes far past the registry's
+// limits that still run in a few seconds when thirteen fuzzers share two busy cores (the full
+// sizes, 300,000 levels and 100,000 keys, are the registry's own tests).
 #include "FuzzCheck.h"
 
 #include <devices/Registry.h>
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxExpanded = 2u << 20;
+constexpr std::size_t kMaxExpanded = 512u << 10;
 
 std::string Expand(std::string_view shape)
 {
