@@ -343,7 +343,39 @@ private:
 
 }  // namespace
 
-class SpinWaitOnHost : public ::testing::TestWithParam<bool> {};
+class SpinWaitOnHost : public ::testing::TestWithParam<bool> {
+protected:
+    struct CpuSpent {
+        int programMs = 0;     // the program's CPU for 100 sleeps of 3 ms
+        double kernelMs = 0;   // the kernel's CPU for 100 requests 2 ms apart
+    };
+
+    // The two workloads on a kernel with the given spin time, the CPUs idle or busy.
+    static CpuSpent run(bool idleCpus, int spinWaitUs)
+    {
+        FakeCpuCounters counters(idleCpus);
+        LogWatch watch;
+        unitkernel::KernelConfig config;
+        config.clock = unitkernel::ClockMode::Real;
+        config.spinWaitUs = spinWaitUs;
+        config.cpuStatFile = counters.file();
+        config.logSink = [&watch](const std::string& line) { watch.add(line); };
+        unitkernel::Kernel kernel(config);
+        kernel.runUntil([] { return false; }, 200);  // the kernel reads the counters 100 ms apart
+
+        CpuSpent spent;
+        kernel.startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 3 100");
+        EXPECT_TRUE(kernel.runUntil([&] { return !watch.find("Sleeps.exe sleeps done").empty(); }, 20000));
+        const std::string line = watch.find("Sleeps.exe sleeps done");
+        spent.programMs = line.empty() ? 0 : std::stoi(line.substr(line.rfind(' ') + 1));
+        const double before = threadCpuMs();
+        kernel.startHostProcess(TEST_CLIENT, "Worker.exe", "worker 2 100");
+        EXPECT_TRUE(kernel.runUntil([&] { return !watch.find("Worker.exe worked").empty(); }, 20000));
+        spent.kernelMs = threadCpuMs() - before;
+        kernel.shutdown();
+        return spent;
+    }
+};
 
 // Short waits and short work (3 and 2 ms, within the 10 ms spin time) are looked through
 // while the CPUs have room, on both ends; while every CPU is busy nobody looks, since the
@@ -351,36 +383,20 @@ class SpinWaitOnHost : public ::testing::TestWithParam<bool> {};
 TEST_P(SpinWaitOnHost, LooksThroughShortWaitsOnlyWhileCpusAreIdle)
 {
     const bool idleCpus = GetParam();
-    FakeCpuCounters counters(idleCpus);
-    LogWatch watch;
-    unitkernel::KernelConfig config;
-    config.clock = unitkernel::ClockMode::Real;
-    config.spinWaitUs = 10000;
-    config.cpuStatFile = counters.file();
-    config.logSink = [&watch](const std::string& line) { watch.add(line); };
-    unitkernel::Kernel kernel(config);
-    kernel.runUntil([] { return false; }, 200);  // the kernel reads the counters 100 ms apart
-
-    // A program that looks through 100 sleeps of 3 ms spends some 270 ms of CPU on them.
-    kernel.startHostProcess(TEST_CLIENT, "Sleeps.exe", "sleeps 3 100");
-    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Sleeps.exe sleeps done").empty(); }, 20000));
-    const std::string line = watch.find("Sleeps.exe sleeps done");
-    const int programCpu = std::stoi(line.substr(line.rfind(' ') + 1));
-    // A kernel that looks for 100 requests 2 ms apart spends some 200 ms.
-    const double before = threadCpuMs();
-    kernel.startHostProcess(TEST_CLIENT, "Worker.exe", "worker 2 100");
-    ASSERT_TRUE(kernel.runUntil([&] { return !watch.find("Worker.exe worked").empty(); }, 20000));
-    const double kernelCpu = threadCpuMs() - before;
-    kernel.shutdown();
-
-    // Generous bounds: a busy machine gives a looking thread only part of a CPU.
+    const CpuSpent spinning = run(idleCpus, 10000);
     if (idleCpus) {
-        EXPECT_GT(programCpu, 40) << line;
-        EXPECT_GT(kernelCpu, 40.0);
-    } else {
-        EXPECT_LT(programCpu, 30) << line;
-        EXPECT_LT(kernelCpu, 30.0);
+        // Looking through 100 sleeps of 3 ms costs some 270 ms of CPU, looking for 100
+        // requests 2 ms apart some 200 ms. Generous bounds: a busy machine gives a looking
+        // thread only part of a CPU.
+        EXPECT_GT(spinning.programMs, 40);
+        EXPECT_GT(spinning.kernelMs, 40.0);
+        return;
     }
+    // Busy CPUs: the same as with the spin waits off (what the work itself costs, which a
+    // sanitizer's instrumentation multiplies), far less than the looks would add.
+    const CpuSpent off = run(idleCpus, 0);
+    EXPECT_LT(spinning.programMs, off.programMs + 100) << "spin waits off: " << off.programMs << " ms";
+    EXPECT_LT(spinning.kernelMs, off.kernelMs + 80.0) << "spin waits off: " << off.kernelMs << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(IdleOrBusy, SpinWaitOnHost, ::testing::Values(true, false),
