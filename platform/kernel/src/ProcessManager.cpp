@@ -47,6 +47,20 @@ int parentOf(int pid)
 
 constexpr std::chrono::milliseconds ms(int n) { return std::chrono::milliseconds(n); }
 
+// True when `pid` or one of its first ancestors matches: a program may be started through a
+// wrapper (a script that execs or forks it).
+template <typename Match>
+bool pidOrAncestor(int pid, const Match& match)
+{
+    for (int depth = 0; pid > 1 && depth < 8; ++depth) {
+        if (match(pid))
+            return true;
+        pid = parentOf(pid);
+    }
+    return false;
+}
+
+
 }  // namespace
 
 std::optional<ResolvedProgram> ProcessManager::resolve(const std::string& unitPath, std::uint32_t& winError)
@@ -126,26 +140,18 @@ ProcessId ProcessManager::launch(const ResolvedProgram& program, const std::stri
 
 bool ProcessManager::peerBelongsTo(const Connection& conn, const ProcessRecord& p) const
 {
-    int pid = conn.peerPid();
-    // A program may be started through a wrapper (a script that execs or forks it).
-    for (int depth = 0; pid > 1 && depth < 8; ++depth) {
-        if (pid == p.hostPid)
-            return true;
-        pid = parentOf(pid);
-    }
-    return false;
+    return pidOrAncestor(conn.peerPid(), [&p](int pid) { return pid == p.hostPid; });
 }
 
 bool ProcessManager::isUnitPeer(int pid) const
 {
-    for (int depth = 0; pid > 1 && depth < 8; ++depth) {
+    return pidOrAncestor(pid, [this](int candidate) {
         for (const auto& [id, p] : m_k.processes()) {
-            if (p->hostPid == pid)
+            if (p->hostPid == candidate)
                 return true;
         }
-        pid = parentOf(pid);
-    }
-    return false;
+        return false;
+    });
 }
 
 ThreadRecord& ProcessManager::newThread(ProcessRecord& p, Connection& conn)
